@@ -1,0 +1,49 @@
+# Build helpers shared by every folder.
+#
+# Each facility folder is one static library, furrow_<name>. Behaviours register
+# themselves with static registrars, so the furrow libraries are always linked whole
+# (a registrar nobody references would otherwise be dropped by the linker).
+
+function(furrow_add_subdirs root)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${root} ${PROJECT_SOURCE_DIR}/${root}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
+      add_subdirectory(${root}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+function(_furrow_wrap_deps out)
+  set(result "")
+  foreach(dep ${ARGN})
+    if(dep MATCHES "^furrow_")
+      list(APPEND result "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      list(APPEND result ${dep})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# furrow_library(<name> [DEPS ...]): the sources of this folder as furrow_<name>.
+function(furrow_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  add_library(furrow_${name} STATIC ${srcs})
+  target_include_directories(furrow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  _furrow_wrap_deps(deps ${A_DEPS})
+  target_link_libraries(furrow_${name} PUBLIC furrow_options ${deps})
+endfunction()
+
+# furrow_test(<name> [DEPS ...]): the tests of this folder as test_<name>, run by ctest.
+function(furrow_test name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  _furrow_wrap_deps(deps ${A_DEPS})
+  target_link_libraries(test_${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock furrow_options)
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endfunction()
