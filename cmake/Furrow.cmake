@@ -47,3 +47,12 @@ function(furrow_test name)
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
+
+# furrow_bench(<name> [DEPS ...]): the Google Benchmarks of this folder as bench_<name>.
+function(furrow_bench name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${name} ${srcs})
+  _furrow_wrap_deps(deps ${A_DEPS})
+  target_link_libraries(bench_${name} PRIVATE ${deps} benchmark::benchmark benchmark::benchmark_main furrow_options)
+endfunction()
