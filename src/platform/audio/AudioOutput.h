@@ -1,0 +1,42 @@
+#pragma once
+// Where mixed sound goes. Both back-ends pull the same mixer, so voices keep the same
+// timing; they differ only in who drives the clock.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+
+namespace furrow {
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Mixes `seconds` of sound in the silent back-end; the device back-end ignores it,
+    // since the sound card's callback pulls in real time.
+    virtual void advance(double seconds) = 0;
+    virtual bool isDevice() const = 0;
+};
+
+// Mixes into a scratch buffer and throws it away, so the cost matches a device run.
+class SilentOutput final : public AudioOutput {
+public:
+    explicit SilentOutput(Mixer& mixer) : mixer_(mixer) {}
+    void advance(double seconds) override;
+    bool isDevice() const override { return false; }
+    std::uint64_t framesMixed() const { return framesMixed_; }
+    // The most recent block, interleaved stereo; empty before the first advance.
+    const std::vector<float>& lastBlock() const { return block_; }
+
+private:
+    Mixer& mixer_;
+    double carry_ = 0.0;  // fraction of a frame not yet mixed
+    std::uint64_t framesMixed_ = 0;
+    std::vector<float> block_;
+};
+
+// Silent when `headless`; otherwise the default SDL audio device, falling back to
+// silent with one warning line when no device opens. Must not outlive the mixer.
+std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, bool headless);
+
+}  // namespace furrow

@@ -1,0 +1,63 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+namespace furrow {
+
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::prune() const {
+    std::erase_if(playing_, [this](const Playing& p) { return !mixer_->isPlaying(p.voice); });
+}
+
+void AudioSource::play() {
+    for (auto& p : playing_) {
+        if (!p.oneShot) mixer_->stop(p.voice);
+    }
+    prune();
+    VoiceHandle h = mixer_->play(clip_, params_);
+    if (h.valid()) playing_.push_back({h, 1.0f, false});
+}
+
+void AudioSource::playOneShot(ClipPtr clip, float volumeScale) {
+    prune();
+    VoiceParams p = params_;
+    p.loop = false;
+    p.volume *= volumeScale;
+    VoiceHandle h = mixer_->play(std::move(clip), p);
+    if (h.valid()) playing_.push_back({h, volumeScale, true});
+}
+
+void AudioSource::stop() {
+    for (auto& p : playing_) mixer_->stop(p.voice);
+    playing_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+    prune();
+    return !playing_.empty();
+}
+
+void AudioSource::refresh() {
+    prune();
+    for (auto& p : playing_) {
+        VoiceParams v = params_;
+        v.volume *= p.volumeScale;
+        if (p.oneShot) v.loop = false;
+        mixer_->update(p.voice, v);
+    }
+}
+
+void AudioSource::setVolume(float volume) { params_.volume = std::max(0.0f, volume); refresh(); }
+void AudioSource::setPitch(float pitch) { params_.pitch = std::max(0.0f, pitch); refresh(); }
+void AudioSource::setLoop(bool loop) { params_.loop = loop; refresh(); }
+void AudioSource::setPriority(int priority) { params_.priority = std::clamp(priority, 0, 256); refresh(); }
+void AudioSource::setSpatialBlend(float blend) { params_.spatialBlend = std::clamp(blend, 0.0f, 1.0f); refresh(); }
+void AudioSource::setPosition(glm::vec3 position) { params_.position = position; refresh(); }
+void AudioSource::setDistanceRange(float minDistance, float maxDistance) {
+    params_.minDistance = minDistance;
+    params_.maxDistance = maxDistance;
+    refresh();
+}
+
+}  // namespace furrow
