@@ -12,6 +12,12 @@
 //   suffix, never deleted), an error line names both paths, and a fresh store starts.
 // - A write that cannot be committed (disk full, read-only folder) logs an error line
 //   and keeps the in-memory value, so the running game stays consistent.
+// - A folder that cannot be written at open leaves the store working in memory only
+//   (persistent() is false): values already on disk are still read when possible.
+//
+// Durability: a returned write survives the process being killed; surviving a power cut
+// needs flush(). Reads of a key under another type than it holds give the default.
+// Not thread-safe: one owner thread.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -39,15 +45,20 @@ public:
     std::string getString(std::string_view key, std::string_view defaultValue = "") const;
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    // Does nothing inside transaction(): only committed data can be flushed.
     void flush();
 
     // Several writes that must land together or not at all (a win's coins and its unlock).
     // Writes inside fn join one transaction; nested calls join the outer one.
+    // When fn throws, its writes are undone on disk and in memory, and the exception
+    // propagates; a nested call that throws undoes only its own writes.
     void transaction(const std::function<void()>& fn);
 
     const std::filesystem::path& path() const;
     // The file a damaged database was moved to at open, if that happened.
     std::optional<std::filesystem::path> movedAside() const;
+    // False when writes only reach memory (the folder or file could not be written at open).
+    bool persistent() const;
     // Every key with its value as text, sorted by key; for the driver and tools.
     std::vector<std::pair<std::string, std::string>> dump() const;
 
