@@ -52,7 +52,7 @@ function(furrow_test name)
   _furrow_wrap_deps(deps ${A_DEPS})
   target_link_libraries(test_${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock furrow_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(test_${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
