@@ -165,7 +165,7 @@ bool knownObjectKey(const std::string& k) {
 }  // namespace
 
 std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadContext& ctx, const std::string& parentPath,
-                                                      SceneObject* base) {
+                                                      SceneObject* base, bool templateRoot) {
     std::string name = node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
     std::string myPath = parentPath + "/" + (name.empty() ? "?" : name);
     if (!node.is_object()) {
@@ -195,7 +195,7 @@ std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadCont
         }
         ctx.templateStack.push_back(tname);
         std::string savedFile = ctx.site.objectPath;
-        o = buildObject(*tj, ctx, parentPath, nullptr);
+        o = buildObject(*tj, ctx, parentPath, nullptr, true);
         ctx.templateStack.pop_back();
         if (!o) return nullptr;
         myBase = o.get();
@@ -210,7 +210,8 @@ std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadCont
             ctx.error(myPath, "name", "an object name may not hold '/' or '#'");
         if (!base) myBase = nullptr;
     }
-    SceneObject* relBase = node.contains("template") ? o.get() : base;
+    // Relative paths written in a template resolve against that template's root.
+    SceneObject* relBase = node.contains("template") || templateRoot ? o.get() : base;
     ctx.site.object = o.get();
     ctx.site.base = relBase;
     ctx.site.objectPath = myPath;
@@ -220,7 +221,7 @@ std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadCont
         if (!node["children"].is_array()) ctx.error(myPath, "children", "expected an array of objects");
         else
             for (auto& child : node["children"]) {
-                auto c = buildObject(child, ctx, myPath, relBase ? relBase : (base ? base : nullptr));
+                auto c = buildObject(child, ctx, myPath, relBase);
                 if (c) Scene::linkDormantChild(*o, std::move(c));
             }
     }

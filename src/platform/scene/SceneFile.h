@@ -95,7 +95,7 @@ public:
 
 private:
     std::unique_ptr<SceneObject> buildObject(const Json& node, LoadContext& ctx, const std::string& parentPath,
-                                             SceneObject* base);
+                                             SceneObject* base, bool templateRoot = false);
     void applyObjectKeys(SceneObject& o, const Json& node, LoadContext& ctx, bool isTemplateRoot);
     void addComponents(SceneObject& o, const Json& list, LoadContext& ctx, SceneObject* base);
     void applyOverrides(SceneObject& root, const Json& overrides, LoadContext& ctx);

@@ -1,2 +1,0 @@
-#include "platform/log/Log.h"
-int main() { furrow::log::debug("furrow"); return 0; }

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TestBehaviours.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneFile.h"
+
+using namespace furrow;
+using furrow::testing::journal;
+using furrow::testing::Quiet;
+using furrow::testing::Recorder;
+
+namespace {
+struct SceneFiles : ::testing::Test {
+    Engine engine{EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/tests/platform/scene/data", .dataDir = ::testing::TempDir() + "furrow-scenefile"}};
+    void SetUp() override {
+        log::setEchoToStderr(false);
+        log::clearCapture();
+        journal().clear();
+        engine.setBuildList({"Farm", "Empty"});
+    }
+    std::vector<std::string> errorTexts() {
+        std::vector<std::string> out;
+        for (auto& l : log::captured())
+            if (l.level == log::Level::Error) out.push_back(l.text);
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(SceneFiles, FieldsReferencesAndTemplatesBind) {
+    bool loaded = engine.loadSceneNow("Farm");
+    for (auto& e : errorTexts()) ADD_FAILURE() << e;
+    ASSERT_TRUE(loaded);
+    auto* manager = engine.scene().find("/Manager")->getComponent<Recorder>();
+    SceneObject* barn = engine.scene().find("/Yard/Barn");
+    ASSERT_TRUE(manager && barn);
+    EXPECT_FLOAT_EQ(manager->speed, 2.5f);
+    EXPECT_EQ(manager->target.get(), barn);
+    ASSERT_EQ(manager->targets.size(), 3u);
+    EXPECT_EQ(manager->targets[0].get(), engine.scene().find("/Yard"));
+    EXPECT_EQ(manager->targets[2].get(), nullptr);
+    EXPECT_FALSE(barn->activeInScene());
+    EXPECT_EQ(barn->position().z, 5.0f);
+
+    SceneObject* cart = engine.scene().find("/Cart1");
+    ASSERT_NE(cart, nullptr);
+    auto* rc = cart->getComponent<Recorder>();
+    EXPECT_EQ(cart->tag(), "Tractor");
+    EXPECT_EQ(rc->count, 9);                                   // override
+    EXPECT_EQ(rc->target.get(), cart->find("Wheel"));          // relative to the template's root
+    EXPECT_FALSE(cart->find("Wheel")->activeSelf());
+    EXPECT_FLOAT_EQ(cart->find("Wheel")->position().x, 4.0f);  // under the placed root
+    EXPECT_EQ(engine.scene().buildIndex(), 0);
+}
+
+TEST_F(SceneFiles, AwakeForAllBeforeAnyStart) {
+    ASSERT_TRUE(engine.loadSceneNow("Farm"));
+    engine.runFrames(1);
+    std::vector<std::string> expected{"manager.awake", "manager.enable", "cart.awake", "cart.enable", "manager.start", "cart.start"};
+    std::vector<std::string> firsts(journal().begin(), journal().begin() + 6);
+    EXPECT_EQ(firsts, expected);
+}
+
+TEST_F(SceneFiles, ErrorsNameFileObjectAndFieldAndNothingStays) {
+    EXPECT_FALSE(engine.loadSceneNow("Broken"));
+    EXPECT_TRUE(engine.scene().roots().empty());
+    auto errors = errorTexts();
+    auto has = [&](const std::string& fragment) {
+        for (auto& e : errors)
+            if (e.find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Broken.json: object /A: field NoSuchClass: unknown component class 'NoSuchClass'"));
+    EXPECT_TRUE(has("object /B: field Recorder.speed: expected a number"));
+    EXPECT_TRUE(has("object /B: field Recorder.nope: unknown field of Recorder"));
+    EXPECT_TRUE(has("object /B: field Recorder.target: reference to a missing object '/Missing'"));
+    EXPECT_TRUE(has("includes itself"));
+    EXPECT_FALSE(engine.loadSceneNow("Malformed"));
+    EXPECT_TRUE(has("Malformed.json: malformed JSON") || log::contains(log::Level::Error, "malformed JSON"));
+}
+
+TEST_F(SceneFiles, LoadsKeepMarkedObjectsAndReplaceTheRest) {
+    ASSERT_TRUE(engine.loadSceneNow("Farm"));
+    Ref<SceneObject> keeper(engine.scene().find("/Keeper"));
+    Ref<SceneObject> yard(engine.scene().find("/Yard"));
+    engine.loadScene(1);
+    EXPECT_TRUE(yard);  // takes effect at the end of the frame
+    engine.runFrames(1);
+    EXPECT_FALSE(yard);
+    EXPECT_TRUE(keeper);
+    EXPECT_EQ(engine.scene().name(), "Empty");
+    EXPECT_NE(engine.scene().find("/Lonely"), nullptr);
+}
+
+TEST_F(SceneFiles, AsynchronousLoadHoldsActivationUntilAllowed) {
+    auto op = engine.loadSceneAsync("Empty");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+        engine.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    engine.runFrames(3);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(engine.scene().find("/Lonely"), nullptr);
+    op->allowSceneActivation = true;
+    engine.runFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_NE(engine.scene().find("/Lonely"), nullptr);
+}
+
+TEST_F(SceneFiles, RunTimeFieldSetAndGetUseTheSameCodecs) {
+    auto* r = engine.scene().createObject("r")->addComponent<Recorder>();
+    EXPECT_EQ(setFieldNow(*r, "count", 4), "");
+    EXPECT_EQ(getField(*r, "count"), Json(4));
+    EXPECT_NE(setFieldNow(*r, "count", "four").find("expected a number"), std::string::npos);
+    EXPECT_NE(setFieldNow(*r, "nothing", 1).find("has no field"), std::string::npos);
+    EXPECT_EQ(setFieldNow(*r, "target", "/r"), "");
+    EXPECT_EQ(r->target.get(), &r->object());
+}
