@@ -1,0 +1,51 @@
+#include "game/core/MissionDescription.h"
+
+#include <cstdio>
+
+#include "game/core/ConstantField.h"
+#include "game/core/Level_Manager.h"
+
+namespace game {
+
+void MissionDescription::bind(furrow::Binder<MissionDescription>& b) {
+    bindConstant(b, "Objective_Text", furrow::Json(Objective_Text));
+    bindConstant(b, "rewards", furrow::Json(rewards));
+}
+
+std::optional<std::string> MissionDescription::objectiveFor(int level) {
+    if (level < 0 || level >= static_cast<int>(Objective_Text.size())) return std::nullopt;
+    return Objective_Text[static_cast<std::size_t>(level)];
+}
+
+std::optional<int> MissionDescription::rewardFor(int level) {
+    if (level < 0 || level >= static_cast<int>(rewards.size())) return std::nullopt;
+    return rewards[static_cast<std::size_t>(level)];
+}
+
+std::string MissionDescription::rewardLabel(int level) {
+    auto coins = rewardFor(level);
+    if (!coins) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", *coins);
+    return text;
+}
+
+void MissionDescription::update() {
+    const int level = Level_Manager::levels;
+    if (!objectiveFor(level)) {
+        if (warnedLevel_ != level) {
+            furrow::log::warn("MissionDescription on ", object().path(), ": Level_Manager.levels ", level,
+                              " is outside Objective_Text and rewards (0 to ", Objective_Text.size() - 1,
+                              "); no mission shown");
+            warnedLevel_ = level;
+        }
+        return;
+    }
+    warnedLevel_.reset();
+    // The text widget fields join here once the widget facility exists: the objective
+    // widget takes *objectiveFor(level), the reward widget rewardLabel(level).
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::MissionDescription)

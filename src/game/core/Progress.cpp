@@ -1,0 +1,49 @@
+#include "game/core/Progress.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "game/core/SettingsKeys.h"
+#include "platform/store/SettingsStore.h"
+
+namespace game::progress {
+
+using furrow::SettingsStore;
+
+void initialiseFirstRun(SettingsStore& store) {
+    if (store.getInt(Level_ManagerKeys::money, -1) == -1) store.setInt(Level_ManagerKeys::money, 0);
+    if (store.getInt(UI_HandlerKeys::UnlockedLevels) == 0) store.setInt(UI_HandlerKeys::UnlockedLevels, 1);
+    if (store.getInt(UI_HandlerKeys::UnlockedCharacters[0]) == 0) store.setInt(UI_HandlerKeys::UnlockedCharacters[0], 1);
+    // These two only create the key: a stored 0 is rewritten with the same 0.
+    if (store.getInt(Level_ManagerKeys::isSound_Disable) == 0) store.setInt(Level_ManagerKeys::isSound_Disable, 0);
+    if (store.getInt(UI_HandlerKeys::controlUsed) == 0) store.setInt(UI_HandlerKeys::controlUsed, 0);
+}
+
+void checkRatingKeys(SettingsStore& store) {
+    if (store.getInt(Level_ManagerKeys::rateus) == 0) store.setInt(Level_ManagerKeys::rateus, 0);
+    if (store.getString(Level_ManagerKeys::isRated, keys::NotRated) != keys::Rated)
+        store.setString(Level_ManagerKeys::isRated, keys::NotRated);
+}
+
+void addCoins(SettingsStore& store, int amount) {
+    std::int64_t total = std::int64_t{store.getInt(Level_ManagerKeys::money)} + amount;
+    if (total > std::numeric_limits<int>::max()) total = std::numeric_limits<int>::max();
+    if (total < std::numeric_limits<int>::min()) total = std::numeric_limits<int>::min();
+    store.setInt(Level_ManagerKeys::money, static_cast<int>(total));
+}
+
+void unlockAfterWin(SettingsStore& store, int wonLevel) {
+    // In 64 bits: a level index near the int limit must not overflow into a match.
+    const std::int64_t unlocked = store.getInt(UI_HandlerKeys::UnlockedLevels);
+    if (unlocked == std::int64_t{wonLevel} + 1 && unlocked < std::numeric_limits<int>::max())
+        store.setInt(UI_HandlerKeys::UnlockedLevels, wonLevel + 2);
+}
+
+void recordWin(SettingsStore& store, int wonLevel, int coins) {
+    store.transaction([&] {
+        addCoins(store, coins);
+        unlockAfterWin(store, wonLevel);
+    });
+}
+
+}  // namespace game::progress

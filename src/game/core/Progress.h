@@ -1,0 +1,32 @@
+#pragma once
+// The rules that read and write saved progress. Each takes the store it works on, so
+// the main menu and the level outcome call them with engine().settings() and tests
+// with a store of their own.
+namespace furrow {
+class SettingsStore;
+}
+
+namespace game::progress {
+
+// Run at every main-menu start. Creates the keys a fresh install lacks: coins 0, one
+// level unlocked, the first character owned, sound on, drag steering. Stored values
+// are never changed; coins are told absent from a stored 0 only by the -1 default.
+void initialiseFirstRun(furrow::SettingsStore& store);
+
+// Run at every level start: "rateus" is created as 0, and "israted" becomes "no"
+// unless it holds exactly "yes".
+void checkRatingKeys(furrow::SettingsStore& store);
+
+// Adds amount (may be negative) to the coins; the total saturates at the int range
+// instead of wrapping.
+void addCoins(furrow::SettingsStore& store, int amount);
+
+// Winning level index wonLevel unlocks the next level only when wonLevel was the
+// highest unlocked one; replaying an earlier level changes nothing.
+void unlockAfterWin(furrow::SettingsStore& store, int wonLevel);
+
+// A won level: its coins and its unlock in one transaction, so a crash between them
+// cannot pay without unlocking or the other way round.
+void recordWin(furrow::SettingsStore& store, int wonLevel, int coins);
+
+}  // namespace game::progress

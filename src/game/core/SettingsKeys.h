@@ -1,0 +1,46 @@
+#pragma once
+// Every key the game keeps in the settings store, each literal written once.
+//
+// Level_Manager and UI_Handler publish some of these as their own statics (they
+// inherit the holders below); everything else reads the constants in game::keys.
+// Ownership and unlock flags are int keys holding 1; absent or 0 means locked.
+#include <array>
+#include <string>
+
+namespace game {
+
+struct Level_ManagerKeys {
+    static constexpr const char* money = "money";                 // int, the player's coins
+    static constexpr const char* isSound_Disable = "soundStatus"; // int, 0 sound on, 1 off
+    static constexpr const char* rateus = "rateus";               // int, only ever created as 0
+    static constexpr const char* isRated = "israted";             // string, "yes" or "no"
+};
+
+struct UI_HandlerKeys {
+    // int: level index i may be started when i < value.
+    static constexpr const char* UnlockedLevels = "unlockedlevel";
+    // int flags: item k-1 of the ship/character list, of the weapon list.
+    static constexpr std::array<const char*, 4> UnlockedCharacters = {"c1", "c2", "c3", "c4"};
+    static constexpr std::array<const char*, 4> UnlockedWeapons = {"w1", "w2", "w3", "w4"};
+    // int steering mode: 0 drag, 1 tilt.
+    static constexpr const char* controlUsed = "controlUsed";
+};
+
+namespace keys {
+inline constexpr const char* CurrentLevel = "CurrentLevel";   // int, 0-based level being played
+inline constexpr const char* Gun = "Gun";                     // int, chosen vehicle slot + 2
+inline constexpr const char* Bike = "Bike";                   // int, browsed vehicle slot
+inline constexpr const char* Sound = "Sound";                 // float listener volume, read only when present
+inline constexpr const char* IconNum = "IconNum";             // int, cross-promotion icon shown
+inline constexpr const char* ConsentAd = "ConsentAd";         // int, 1 once advertising consent is given
+inline constexpr const char* GameId = "GameId";               // string, prefix of the splash image names
+
+// Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
+inline constexpr const char* Rated = "yes";
+inline constexpr const char* NotRated = "no";
+
+// Ownership flag of vehicle selection slot n-1: "Gun1" for n = 1 up to "Gun9".
+inline std::string vehicleOwned(int n) { return std::string(Gun) + std::to_string(n); }
+}  // namespace keys
+
+}  // namespace game
