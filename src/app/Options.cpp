@@ -1,0 +1,164 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace furrow::app {
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out);
+}
+
+// Options each command accepts; the value handler returns an error text.
+using Handler = std::function<std::string(Options&, const std::string& value)>;
+struct Spec {
+    bool takesValue;
+    Handler apply;
+};
+
+const std::map<std::string, Spec>& runOptions() {
+    static const std::map<std::string, Spec> specs = {
+        {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
+        {"--frames", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseInt(v, n) || n < 0) return "--frames takes a whole number of frames, 0 or more, not '" + v + "'";
+             o.frames = n;
+             return std::string();
+         }}},
+        {"--seconds", {true, [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseDouble(v, s) || s < 0) return "--seconds takes a number of seconds, 0 or more, not '" + v + "'";
+             o.seconds = s;
+             return std::string();
+         }}},
+        {"--frame-time", {true, [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseDouble(v, s) || s <= 0 || s > 1) return "--frame-time takes seconds per frame, above 0 and at most 1, not '" + v + "'";
+             o.frameTime = s;
+             return std::string();
+         }}},
+        {"--data-dir", {true, [](Options& o, const std::string& v) { o.dataDir = v; return std::string(); }}},
+        {"--assets", {true, [](Options& o, const std::string& v) { o.assetsDir = v; return std::string(); }}},
+        {"--scene", {true, [](Options& o, const std::string& v) { o.scene = v; return std::string(); }}},
+        {"--script", {true, [](Options& o, const std::string& v) { o.script = v; return std::string(); }}},
+    };
+    return specs;
+}
+
+const std::map<std::string, Spec>& validateOptions() {
+    static const std::map<std::string, Spec> specs = {
+        {"--assets", {true, [](Options& o, const std::string& v) { o.assetsDir = v; return std::string(); }}},
+    };
+    return specs;
+}
+
+const std::map<std::string, Spec>& noOptions() {
+    static const std::map<std::string, Spec> specs;
+    return specs;
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    std::size_t i = 0;
+    const std::map<std::string, Spec>* specs = &runOptions();
+    std::string where;
+    if (!args.empty() && args[0] == "validate") {
+        r.options.command = Command::Validate;
+        specs = &validateOptions();
+        where = "validate: ";
+        i = 1;
+    } else if (!args.empty() && args[0] == "types") {
+        r.options.command = Command::Types;
+        specs = &noOptions();
+        where = "types: ";
+        i = 1;
+    }
+    bool help = false, version = false;
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            version = true;
+            continue;
+        }
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            if (auto eq = arg.find('='); eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+        }
+        auto it = specs->find(name);
+        if (it == specs->end()) {
+            if (arg.rfind("-", 0) == 0 && arg != "-") r.error = where + "unknown option '" + name + "'";
+            else r.error = where + "unexpected argument '" + arg + "'";
+            return r;
+        }
+        const Spec& spec = it->second;
+        if (!spec.takesValue && inlineValue) {
+            r.error = name + " takes no value";
+            return r;
+        }
+        if (spec.takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error = name + " needs a value";
+                return r;
+            }
+            value = args[++i];
+        }
+        if (spec.takesValue && value.empty()) {
+            r.error = name + " needs a value";
+            return r;
+        }
+        if (std::string e = spec.apply(r.options, value); !e.empty()) {
+            r.error = e;
+            return r;
+        }
+    }
+    if (r.options.frames && r.options.seconds) {
+        r.error = "--frames and --seconds cannot be used together";
+        return r;
+    }
+    if (help) r.options.command = Command::Help;
+    else if (version) r.options.command = Command::Version;
+    return r;
+}
+
+std::string usageText() {
+    return "usage: furrow [options]\n"
+           "       furrow validate [--assets DIR]\n"
+           "       furrow types\n"
+           "\n"
+           "options:\n"
+           "  --headless            run without a window\n"
+           "  --frames N            run N frames (after the script, if any), then exit\n"
+           "  --seconds S           run S seconds of headless real time, then exit\n"
+           "  --frame-time SECONDS  headless real time per frame (default 1/60)\n"
+           "  --scene NAME          start in scene NAME (default: build index 0)\n"
+           "  --script FILE         run driver commands from FILE ('-' for standard input)\n"
+           "  --assets DIR          the assets folder\n"
+           "  --data-dir DIR        the folder of the settings database\n"
+           "  --help                print this text\n"
+           "  --version             print the version\n"
+           "\n"
+           "validate   loads every scene and template and prints every error; exit status 1 when any\n"
+           "types      prints every bound class, its fields and methods, as JSON\n";
+}
+
+}  // namespace furrow::app

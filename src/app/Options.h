@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow::app {
+
+enum class Command { Run, Validate, Types, Help, Version };
+
+struct Options {
+    Command command = Command::Run;
+    bool headless = false;
+    std::optional<int> frames;                // frames to run after the script
+    std::optional<double> seconds;            // or seconds of headless real time
+    std::filesystem::path dataDir;            // empty: the engine's default
+    std::filesystem::path assetsDir;          // empty: the engine's default
+    std::string scene;                        // empty: build index 0
+    std::optional<std::string> script;        // a file, or "-" for standard input
+    double frameTime = 1.0 / 60.0;            // headless real seconds per frame
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;   // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name. Accepts "--name value" and "--name=value".
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace furrow::app
