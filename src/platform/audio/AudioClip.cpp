@@ -30,15 +30,15 @@ ClipPtr fail(const std::string& name, const std::string& why) {
 ClipPtr decodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return fail(name, SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* raw = nullptr;
     Uint32 rawLen = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawLen)) return fail(name, SDL_GetError());
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &raw, &rawLen)) return fail(name, SDL_GetError());
 
     // Converted to float at the file's own rate and channel count; the mixer resamples.
-    int channels = spec.channels >= 2 ? 2 : 1;
+    int channels = wav.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, Uint8(channels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, Uint8(channels), wav.freq) < 0) {
         SDL_FreeWAV(raw);
         return fail(name, SDL_GetError());
     }
@@ -52,7 +52,7 @@ ClipPtr decodeWav(std::span<const std::uint8_t> bytes, const std::string& name) 
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->sampleRate = spec.freq;
+    clip->sampleRate = wav.freq;
     clip->channels = channels;
     clip->samples.resize(outBytes / sizeof(float));
     std::memcpy(clip->samples.data(), buf.data(), clip->samples.size() * sizeof(float));

@@ -15,42 +15,42 @@ struct AdCore : StandInCore {
     bool initialized = false;
     bool pauseApp = false;
 
-    std::optional<AdError> load() {
+    std::optional<AdFailure> load() {
         auto failure = drawLoad();
         if (!failure) return std::nullopt;
-        return AdError{failure->first, failure->second};
+        return AdFailure{failure->first, failure->second};
     }
 };
 }  // namespace detail
 
 using detail::fire;
 
-const char* adPositionName(AdPosition p) {
+const char* screenAnchorName(ScreenAnchor p) {
     switch (p) {
-        case AdPosition::Top: return "Top";
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Center: return "Center";
+        case ScreenAnchor::Top: return "Top";
+        case ScreenAnchor::Bottom: return "Bottom";
+        case ScreenAnchor::TopLeft: return "TopLeft";
+        case ScreenAnchor::TopRight: return "TopRight";
+        case ScreenAnchor::BottomLeft: return "BottomLeft";
+        case ScreenAnchor::BottomRight: return "BottomRight";
+        case ScreenAnchor::Center: return "Center";
     }
     return "?";
 }
 
-std::string AdError::toString() const { return "Code: " + std::to_string(code) + ", Message: " + message; }
+std::string AdFailure::toString() const { return "Code: " + std::to_string(code) + ", Message: " + message; }
 
-AdRequestBuilder& AdRequestBuilder::addKeyword(std::string keyword) {
+AdQueryBuilder& AdQueryBuilder::addKeyword(std::string keyword) {
     request_.keywords_.push_back(std::move(keyword));
     return *this;
 }
 
-AdRequestBuilder& AdRequestBuilder::addExtra(std::string key, std::string value) {
+AdQueryBuilder& AdQueryBuilder::addExtra(std::string key, std::string value) {
     request_.extras_.emplace_back(std::move(key), std::move(value));
     return *this;
 }
 
-std::string AdRequest::describe() const {
+std::string AdQuery::describe() const {
     std::ostringstream s;
     s << "keywords=[";
     for (std::size_t i = 0; i < keywords_.size(); ++i) s << (i ? "," : "") << keywords_[i];
@@ -62,24 +62,24 @@ std::string AdRequest::describe() const {
 
 // ---- banner ----
 
-struct BannerView::State {
+struct BannerSlot::State {
     std::mutex m;
     std::function<void()> onLoaded, onOpening, onClosed;
-    std::function<void(const AdError&)> onFailed;
+    std::function<void(const AdFailure&)> onFailed;
     bool loaded = false, hidden = false, destroyed = false;
     std::uint64_t loadSerial = 0;
 };
 
-BannerView::BannerView(std::shared_ptr<detail::AdCore> core, std::string unit, AdSize size, AdPosition position)
+BannerSlot::BannerSlot(std::shared_ptr<detail::AdCore> core, std::string unit, BannerSize size, ScreenAnchor position)
     : core_(std::move(core)), unit_(std::move(unit)), size_(size), position_(position), state_(std::make_shared<State>()) {}
-BannerView::~BannerView() = default;
+BannerSlot::~BannerSlot() = default;
 
-void BannerView::setOnLoaded(std::function<void()> h) { std::lock_guard l(state_->m); state_->onLoaded = std::move(h); }
-void BannerView::setOnFailedToLoad(std::function<void(const AdError&)> h) { std::lock_guard l(state_->m); state_->onFailed = std::move(h); }
-void BannerView::setOnOpening(std::function<void()> h) { std::lock_guard l(state_->m); state_->onOpening = std::move(h); }
-void BannerView::setOnClosed(std::function<void()> h) { std::lock_guard l(state_->m); state_->onClosed = std::move(h); }
+void BannerSlot::setOnLoaded(std::function<void()> h) { std::lock_guard l(state_->m); state_->onLoaded = std::move(h); }
+void BannerSlot::setOnFailedToLoad(std::function<void(const AdFailure&)> h) { std::lock_guard l(state_->m); state_->onFailed = std::move(h); }
+void BannerSlot::setOnOpening(std::function<void()> h) { std::lock_guard l(state_->m); state_->onOpening = std::move(h); }
+void BannerSlot::setOnClosed(std::function<void()> h) { std::lock_guard l(state_->m); state_->onClosed = std::move(h); }
 
-void BannerView::load(const AdRequest& request) {
+void BannerSlot::load(const AdQuery& request) {
     std::uint64_t serial;
     {
         std::lock_guard l(state_->m);
@@ -90,7 +90,7 @@ void BannerView::load(const AdRequest& request) {
         serial = ++state_->loadSerial;
     }
     core_->record("call banner.load unit=" + unit_ + " size=" + std::to_string(size_.width) + "x" +
-                  std::to_string(size_.height) + " position=" + adPositionName(position_) + " " + request.describe());
+                  std::to_string(size_.height) + " position=" + screenAnchorName(position_) + " " + request.describe());
     core_->schedule(core_->latency(), [core = core_, st = state_, serial, unit = unit_] {
         auto error = core->load();
         {
@@ -108,26 +108,26 @@ void BannerView::load(const AdRequest& request) {
     });
 }
 
-void BannerView::show() {
+void BannerSlot::show() {
     std::lock_guard l(state_->m);
     core_->record((state_->destroyed ? "ignored banner.show unit=" : "call banner.show unit=") + unit_);
     if (!state_->destroyed) state_->hidden = false;
 }
 
-void BannerView::hide() {
+void BannerSlot::hide() {
     std::lock_guard l(state_->m);
     core_->record((state_->destroyed ? "ignored banner.hide unit=" : "call banner.hide unit=") + unit_);
     if (!state_->destroyed) state_->hidden = true;
 }
 
-void BannerView::destroy() {
+void BannerSlot::destroy() {
     std::lock_guard l(state_->m);
     core_->record("call banner.destroy unit=" + unit_);
     state_->destroyed = true;
     state_->loaded = false;
 }
 
-void BannerView::click() {
+void BannerSlot::click() {
     if (!isVisible()) return;
     core_->record("call banner.click unit=" + unit_);
     core_->schedule(std::chrono::milliseconds(0), [core = core_, st = state_, unit = unit_] {
@@ -138,33 +138,33 @@ void BannerView::click() {
     });
 }
 
-bool BannerView::isLoaded() const { std::lock_guard l(state_->m); return state_->loaded; }
-bool BannerView::isVisible() const {
+bool BannerSlot::isLoaded() const { std::lock_guard l(state_->m); return state_->loaded; }
+bool BannerSlot::isVisible() const {
     std::lock_guard l(state_->m);
     return state_->loaded && !state_->hidden && !state_->destroyed;
 }
-bool BannerView::isDestroyed() const { std::lock_guard l(state_->m); return state_->destroyed; }
+bool BannerSlot::isDestroyed() const { std::lock_guard l(state_->m); return state_->destroyed; }
 
 // ---- interstitial ----
 
-struct Interstitial::State {
+struct InterstitialSlot::State {
     std::mutex m;
     std::function<void()> onLoaded, onOpening, onClosed;
-    std::function<void(const AdError&)> onFailed;
+    std::function<void(const AdFailure&)> onFailed;
     bool loaded = false, destroyed = false;
     std::uint64_t loadSerial = 0;
 };
 
-Interstitial::Interstitial(std::shared_ptr<detail::AdCore> core, std::string unit)
+InterstitialSlot::InterstitialSlot(std::shared_ptr<detail::AdCore> core, std::string unit)
     : core_(std::move(core)), unit_(std::move(unit)), state_(std::make_shared<State>()) {}
-Interstitial::~Interstitial() = default;
+InterstitialSlot::~InterstitialSlot() = default;
 
-void Interstitial::setOnLoaded(std::function<void()> h) { std::lock_guard l(state_->m); state_->onLoaded = std::move(h); }
-void Interstitial::setOnFailedToLoad(std::function<void(const AdError&)> h) { std::lock_guard l(state_->m); state_->onFailed = std::move(h); }
-void Interstitial::setOnOpening(std::function<void()> h) { std::lock_guard l(state_->m); state_->onOpening = std::move(h); }
-void Interstitial::setOnClosed(std::function<void()> h) { std::lock_guard l(state_->m); state_->onClosed = std::move(h); }
+void InterstitialSlot::setOnLoaded(std::function<void()> h) { std::lock_guard l(state_->m); state_->onLoaded = std::move(h); }
+void InterstitialSlot::setOnFailedToLoad(std::function<void(const AdFailure&)> h) { std::lock_guard l(state_->m); state_->onFailed = std::move(h); }
+void InterstitialSlot::setOnOpening(std::function<void()> h) { std::lock_guard l(state_->m); state_->onOpening = std::move(h); }
+void InterstitialSlot::setOnClosed(std::function<void()> h) { std::lock_guard l(state_->m); state_->onClosed = std::move(h); }
 
-void Interstitial::load(const AdRequest& request) {
+void InterstitialSlot::load(const AdQuery& request) {
     std::uint64_t serial;
     {
         std::lock_guard l(state_->m);
@@ -193,12 +193,12 @@ void Interstitial::load(const AdRequest& request) {
     });
 }
 
-bool Interstitial::isLoaded() const {
+bool InterstitialSlot::isLoaded() const {
     std::lock_guard l(state_->m);
     return state_->loaded && !state_->destroyed;
 }
 
-void Interstitial::show() {
+void InterstitialSlot::show() {
     {
         std::lock_guard l(state_->m);
         if (state_->destroyed || !state_->loaded) {
@@ -227,35 +227,35 @@ void Interstitial::show() {
     });
 }
 
-void Interstitial::destroy() {
+void InterstitialSlot::destroy() {
     std::lock_guard l(state_->m);
     core_->record("call interstitial.destroy unit=" + unit_);
     state_->destroyed = true;
     state_->loaded = false;
 }
 
-bool Interstitial::isDestroyed() const { std::lock_guard l(state_->m); return state_->destroyed; }
+bool InterstitialSlot::isDestroyed() const { std::lock_guard l(state_->m); return state_->destroyed; }
 
 // ---- rewarded interstitial ----
 
-struct RewardedInterstitial::State {
+struct RewardedSlot::State {
     std::mutex m;
     std::function<void()> onPresented, onDismissed;
-    std::function<void(const AdError&)> onFailed;
+    std::function<void(const AdFailure&)> onFailed;
     bool used = false;
 };
 
-RewardedInterstitial::RewardedInterstitial(std::shared_ptr<detail::AdCore> core, std::string unit)
+RewardedSlot::RewardedSlot(std::shared_ptr<detail::AdCore> core, std::string unit)
     : core_(std::move(core)), unit_(std::move(unit)), state_(std::make_shared<State>()) {}
-RewardedInterstitial::~RewardedInterstitial() = default;
+RewardedSlot::~RewardedSlot() = default;
 
-void RewardedInterstitial::setOnPresented(std::function<void()> h) { std::lock_guard l(state_->m); state_->onPresented = std::move(h); }
-void RewardedInterstitial::setOnDismissed(std::function<void()> h) { std::lock_guard l(state_->m); state_->onDismissed = std::move(h); }
-void RewardedInterstitial::setOnFailedToPresent(std::function<void(const AdError&)> h) { std::lock_guard l(state_->m); state_->onFailed = std::move(h); }
+void RewardedSlot::setOnPresented(std::function<void()> h) { std::lock_guard l(state_->m); state_->onPresented = std::move(h); }
+void RewardedSlot::setOnDismissed(std::function<void()> h) { std::lock_guard l(state_->m); state_->onDismissed = std::move(h); }
+void RewardedSlot::setOnFailedToPresent(std::function<void(const AdFailure&)> h) { std::lock_guard l(state_->m); state_->onFailed = std::move(h); }
 
-void RewardedInterstitial::show(std::function<void(const Reward&)> onEarnedReward) {
+void RewardedSlot::show(std::function<void(const RewardGrant&)> onEarnedReward) {
     core_->record("call rewarded.show unit=" + unit_);
-    auto failWith = [&](AdError error) {
+    auto failWith = [&](AdFailure error) {
         core_->schedule(std::chrono::milliseconds(0), [core = core_, st = state_, unit = unit_, error] {
             core->record("event rewarded.failedToPresent unit=" + unit + " " + error.toString());
             fire(st->m, st->onFailed, error);
@@ -267,7 +267,7 @@ void RewardedInterstitial::show(std::function<void(const Reward&)> onEarnedRewar
     }
     auto closer = [core = core_, st = state_, unit = unit_, onEarnedReward] {
         core->schedule(std::chrono::milliseconds(0), [core, st, unit, onEarnedReward] {
-            const Reward& reward = core->config.reward;
+            const RewardGrant& reward = core->config.reward;
             core->record("event rewarded.earned unit=" + unit + " type=" + reward.type + " amount=" + std::to_string(reward.amount));
             if (onEarnedReward) onEarnedReward(reward);
             core->record("event rewarded.dismissed unit=" + unit);
@@ -291,20 +291,20 @@ AdNetwork::AdNetwork(AdNetworkConfig config) : core_(std::make_shared<detail::Ad
 
 AdNetwork::~AdNetwork() { core_->shutdown(); }
 
-void AdNetwork::initialize(std::function<void(const AdapterStatusMap&)> onComplete) {
+void AdNetwork::initialize(std::function<void(const AdapterReadinessMap&)> onComplete) {
     core_->record("call initialize");
     core_->schedule(core_->config.initialiseLatency, [core = core_, onComplete] {
-        AdapterStatusMap states = core->config.adapters;
+        AdapterReadinessMap states = core->config.adapters;
         bool offline = core->offline();
         if (offline) {
-            for (auto& [name, state] : states) state = AdapterState::NotReady;
+            for (auto& [name, state] : states) state = AdapterReadiness::NotReady;
         }
         {
             std::lock_guard l(core->mutex);
             core->initialized = true;
         }
         std::string line = "event initialized";
-        for (const auto& [name, state] : states) line += " " + name + (state == AdapterState::Ready ? "=ready" : "=notReady");
+        for (const auto& [name, state] : states) line += " " + name + (state == AdapterReadiness::Ready ? "=ready" : "=notReady");
         core->record(line);
         if (onComplete) onComplete(states);
     });
@@ -326,20 +326,20 @@ bool AdNetwork::pauseAppWhileFullScreen() const {
     return core_->pauseApp;
 }
 
-std::shared_ptr<BannerView> AdNetwork::createBanner(std::string unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerSlot> AdNetwork::createBanner(std::string unitId, BannerSize size, ScreenAnchor position) {
     core_->record("call banner.create unit=" + unitId + " size=" + std::to_string(size.width) + "x" +
-                  std::to_string(size.height) + " position=" + adPositionName(position));
-    return std::make_shared<BannerView>(core_, std::move(unitId), size, position);
+                  std::to_string(size.height) + " position=" + screenAnchorName(position));
+    return std::make_shared<BannerSlot>(core_, std::move(unitId), size, position);
 }
 
-std::shared_ptr<Interstitial> AdNetwork::createInterstitial(std::string unitId) {
+std::shared_ptr<InterstitialSlot> AdNetwork::createInterstitial(std::string unitId) {
     core_->record("call interstitial.create unit=" + unitId);
-    return std::make_shared<Interstitial>(core_, std::move(unitId));
+    return std::make_shared<InterstitialSlot>(core_, std::move(unitId));
 }
 
-void AdNetwork::loadRewardedInterstitial(
-    std::string unitId, const AdRequest& request,
-    std::function<void(std::shared_ptr<RewardedInterstitial>, std::optional<AdError>)> onComplete) {
+void AdNetwork::loadRewarded(
+    std::string unitId, const AdQuery& request,
+    std::function<void(std::shared_ptr<RewardedSlot>, std::optional<AdFailure>)> onComplete) {
     core_->record("call rewarded.load unit=" + unitId + " " + request.describe());
     core_->schedule(core_->latency(), [core = core_, unit = std::move(unitId), onComplete] {
         auto error = core->load();
@@ -349,7 +349,7 @@ void AdNetwork::loadRewardedInterstitial(
             return;
         }
         core->record("event rewarded.loaded unit=" + unit);
-        if (onComplete) onComplete(std::make_shared<RewardedInterstitial>(core, unit), std::nullopt);
+        if (onComplete) onComplete(std::make_shared<RewardedSlot>(core, unit), std::nullopt);
     });
 }
 

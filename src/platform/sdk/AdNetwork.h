@@ -26,52 +26,52 @@
 
 namespace furrow {
 
-enum class AdapterState { NotReady, Ready };
-using AdapterStatusMap = std::map<std::string, AdapterState>;
+enum class AdapterReadiness { NotReady, Ready };
+using AdapterReadinessMap = std::map<std::string, AdapterReadiness>;
 
-struct AdSize {
+struct BannerSize {
     int width;   // dp; -1: the full screen width
     int height;  // dp
-    bool operator==(const AdSize&) const = default;
-    static AdSize banner() { return {320, 50}; }
-    static AdSize smartBanner() { return {-1, 50}; }
-    static AdSize mediumRectangle() { return {300, 250}; }
+    bool operator==(const BannerSize&) const = default;
+    static BannerSize standard() { return {320, 50}; }
+    static BannerSize fullWidth() { return {-1, 50}; }
+    static BannerSize mediumRectangle() { return {300, 250}; }
 };
 
-enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
-const char* adPositionName(AdPosition position);
+enum class ScreenAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+const char* screenAnchorName(ScreenAnchor position);
 
-struct AdError {
+struct AdFailure {
     int code = 0;
     std::string message;
     std::string toString() const;  // "Code: 3, Message: No fill."
 };
 
-struct Reward {
+struct RewardGrant {
     std::string type;
     double amount = 0.0;
 };
 
-class AdRequest {
+class AdQuery {
 public:
     const std::vector<std::string>& keywords() const { return keywords_; }
     const std::vector<std::pair<std::string, std::string>>& extras() const { return extras_; }
     std::string describe() const;
 
 private:
-    friend class AdRequestBuilder;
+    friend class AdQueryBuilder;
     std::vector<std::string> keywords_;
     std::vector<std::pair<std::string, std::string>> extras_;
 };
 
-class AdRequestBuilder {
+class AdQueryBuilder {
 public:
-    AdRequestBuilder& addKeyword(std::string keyword);
-    AdRequestBuilder& addExtra(std::string key, std::string value);
-    AdRequest build() const { return request_; }
+    AdQueryBuilder& addKeyword(std::string keyword);
+    AdQueryBuilder& addExtra(std::string key, std::string value);
+    AdQuery build() const { return request_; }
 
 private:
-    AdRequest request_;
+    AdQuery request_;
 };
 
 struct AdNetworkConfig {
@@ -80,8 +80,8 @@ struct AdNetworkConfig {
     std::chrono::milliseconds initialiseLatency{50};
     bool offline = false;
     std::optional<std::chrono::milliseconds> autoCloseAfter;  // headless runs
-    AdapterStatusMap adapters{{"StandIn", AdapterState::Ready}};
-    Reward reward{"Reward", 1.0};
+    AdapterReadinessMap adapters{{"StandIn", AdapterReadiness::Ready}};
+    RewardGrant reward{"bonus", 1.0};
     std::uint32_t seed = 1;  // fill draws are reproducible for a seed
 };
 
@@ -89,15 +89,15 @@ namespace detail {
 struct AdCore;
 }
 
-class BannerView {
+class BannerSlot {
 public:
     void setOnLoaded(std::function<void()> handler);
-    void setOnFailedToLoad(std::function<void(const AdError&)> handler);
+    void setOnFailedToLoad(std::function<void(const AdFailure&)> handler);
     void setOnOpening(std::function<void()> handler);
     void setOnClosed(std::function<void()> handler);
 
     // Loading also displays the view unless it was hidden.
-    void load(const AdRequest& request);
+    void load(const AdQuery& request);
     void show();
     void hide();
     // Further calls on a destroyed view are logged and ignored.
@@ -109,29 +109,29 @@ public:
     bool isVisible() const;  // loaded, not hidden, not destroyed
     bool isDestroyed() const;
     const std::string& unitId() const { return unit_; }
-    AdSize size() const { return size_; }
-    AdPosition position() const { return position_; }
+    BannerSize size() const { return size_; }
+    ScreenAnchor position() const { return position_; }
 
-    BannerView(std::shared_ptr<detail::AdCore> core, std::string unit, AdSize size, AdPosition position);
-    ~BannerView();
+    BannerSlot(std::shared_ptr<detail::AdCore> core, std::string unit, BannerSize size, ScreenAnchor position);
+    ~BannerSlot();
 
 private:
     struct State;
     std::shared_ptr<detail::AdCore> core_;
     std::string unit_;
-    AdSize size_;
-    AdPosition position_;
+    BannerSize size_;
+    ScreenAnchor position_;
     std::shared_ptr<State> state_;
 };
 
-class Interstitial {
+class InterstitialSlot {
 public:
     void setOnLoaded(std::function<void()> handler);
-    void setOnFailedToLoad(std::function<void(const AdError&)> handler);
+    void setOnFailedToLoad(std::function<void(const AdFailure&)> handler);
     void setOnOpening(std::function<void()> handler);
     void setOnClosed(std::function<void()> handler);
 
-    void load(const AdRequest& request);
+    void load(const AdQuery& request);
     bool isLoaded() const;
     // Showing uses up the load; without one it is logged and nothing shows.
     void show();
@@ -139,8 +139,8 @@ public:
     bool isDestroyed() const;
     const std::string& unitId() const { return unit_; }
 
-    Interstitial(std::shared_ptr<detail::AdCore> core, std::string unit);
-    ~Interstitial();
+    InterstitialSlot(std::shared_ptr<detail::AdCore> core, std::string unit);
+    ~InterstitialSlot();
 
 private:
     struct State;
@@ -149,19 +149,19 @@ private:
     std::shared_ptr<State> state_;
 };
 
-class RewardedInterstitial {
+class RewardedSlot {
 public:
     void setOnPresented(std::function<void()> handler);
     void setOnDismissed(std::function<void()> handler);
-    void setOnFailedToPresent(std::function<void(const AdError&)> handler);
+    void setOnFailedToPresent(std::function<void(const AdFailure&)> handler);
 
     // Presents once. When closed, the reward is earned first, then dismissed. A second
     // show, or one while another ad shows, fails to present.
-    void show(std::function<void(const Reward&)> onEarnedReward);
+    void show(std::function<void(const RewardGrant&)> onEarnedReward);
     const std::string& unitId() const { return unit_; }
 
-    RewardedInterstitial(std::shared_ptr<detail::AdCore> core, std::string unit);
-    ~RewardedInterstitial();
+    RewardedSlot(std::shared_ptr<detail::AdCore> core, std::string unit);
+    ~RewardedSlot();
 
 private:
     struct State;
@@ -179,17 +179,17 @@ public:
     AdNetwork& operator=(const AdNetwork&) = delete;
 
     // Each call completes once; offline every adapter reports NotReady.
-    void initialize(std::function<void(const AdapterStatusMap&)> onComplete);
+    void initialize(std::function<void(const AdapterReadinessMap&)> onComplete);
     bool isInitialized() const;
     // Whether the app pauses while a full-screen ad is open; recorded, no other effect.
     void setPauseAppWhileFullScreen(bool pause);
     bool pauseAppWhileFullScreen() const;
 
-    std::shared_ptr<BannerView> createBanner(std::string unitId, AdSize size, AdPosition position);
-    std::shared_ptr<Interstitial> createInterstitial(std::string unitId);
+    std::shared_ptr<BannerSlot> createBanner(std::string unitId, BannerSize size, ScreenAnchor position);
+    std::shared_ptr<InterstitialSlot> createInterstitial(std::string unitId);
     // Completes with the ad or with an error, never both.
-    void loadRewardedInterstitial(std::string unitId, const AdRequest& request,
-                                  std::function<void(std::shared_ptr<RewardedInterstitial>, std::optional<AdError>)> onComplete);
+    void loadRewarded(std::string unitId, const AdQuery& request,
+                                  std::function<void(std::shared_ptr<RewardedSlot>, std::optional<AdFailure>)> onComplete);
 
     // Closes the shown full-screen ad; false when none shows.
     bool closeShownAd();

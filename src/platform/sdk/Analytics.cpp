@@ -29,13 +29,13 @@ std::string utcNow() {
 const char* dependencyStatusName(DependencyStatus s) {
     switch (s) {
         case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Disabled: return "Disabled";
+        case DependencyStatus::Corrupt: return "Corrupt";
+        case DependencyStatus::Missing: return "Missing";
+        case DependencyStatus::PermissionDenied: return "PermissionDenied";
+        case DependencyStatus::Updating: return "Updating";
+        case DependencyStatus::NeedsUpdate: return "NeedsUpdate";
+        case DependencyStatus::Other: return "Other";
     }
     return "?";
 }
@@ -44,8 +44,8 @@ Analytics::Analytics(AnalyticsConfig config) : config_(std::move(config)), worke
 
 Analytics::~Analytics() { worker_.reset(); }
 
-void Analytics::checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
-    log_.add("call checkAndFixDependencies");
+void Analytics::checkDependencies(std::function<void(DependencyStatus)> onDone) {
+    log_.add("call checkDependencies");
     worker_->after(config_.checkLatency, [this, onDone] {
         DependencyStatus status = config_.dependencies;
         {

@@ -30,13 +30,13 @@ namespace furrow {
 
 enum class DependencyStatus {
     Available,
-    UnavailableDisabled,
-    UnavailableInvalid,
-    UnavailableMissing,
-    UnavailablePermission,
-    UnavailableUpdating,
-    UnavailableUpdateRequired,
-    UnavailableOther,
+    Disabled,
+    Corrupt,
+    Missing,
+    PermissionDenied,
+    Updating,
+    NeedsUpdate,
+    Other,
 };
 const char* dependencyStatusName(DependencyStatus status);
 
@@ -62,7 +62,7 @@ public:
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
 
-    void checkAndFixDependencies(std::function<void(DependencyStatus)> onDone);
+    void checkDependencies(std::function<void(DependencyStatus)> onDone);
     // Null until a dependency check found everything available.
     const AnalyticsApp* defaultApp() const;
     void setCollectionEnabled(bool enabled);

@@ -18,15 +18,15 @@ struct VideoCore : StandInCore {
     std::set<std::string> loading;
     // The result slot of the ad that shows; null when none does. Its identity tells an
     // auto-close whether the ad it was set for is still the one showing.
-    std::shared_ptr<ShowResult> showing;
+    std::shared_ptr<VideoOutcome> showing;
 };
 }  // namespace detail
 
-const char* showResultName(ShowResult r) {
+const char* videoOutcomeName(VideoOutcome r) {
     switch (r) {
-        case ShowResult::Failed: return "Failed";
-        case ShowResult::Skipped: return "Skipped";
-        case ShowResult::Finished: return "Finished";
+        case VideoOutcome::Failed: return "Failed";
+        case VideoOutcome::Skipped: return "Skipped";
+        case VideoOutcome::Finished: return "Finished";
     }
     return "?";
 }
@@ -87,11 +87,11 @@ bool VideoAdNetwork::isReady(const std::string& placement) const {
 
 void VideoAdNetwork::show() { show(core_->config.defaultPlacement, nullptr); }
 
-void VideoAdNetwork::show(const std::string& placement, std::function<void(ShowResult)> onResult) {
+void VideoAdNetwork::show(const std::string& placement, std::function<void(VideoOutcome)> onResult) {
     core_->record("call show placement=" + placement);
-    auto answer = [core = core_, placement, onResult](ShowResult r) {
+    auto answer = [core = core_, placement, onResult](VideoOutcome r) {
         core->schedule(std::chrono::milliseconds(0), [core, placement, onResult, r] {
-            core->record(std::string("event showResult placement=") + placement + " result=" + showResultName(r));
+            core->record(std::string("event showResult placement=") + placement + " result=" + videoOutcomeName(r));
             if (onResult) onResult(r);
         });
     };
@@ -99,14 +99,14 @@ void VideoAdNetwork::show(const std::string& placement, std::function<void(ShowR
         std::lock_guard l(core_->mutex);
         if (!core_->ready.count(placement)) {
             core_->record("ignored show placement=" + placement + " (not ready)");
-            return answer(ShowResult::Failed);
+            return answer(VideoOutcome::Failed);
         }
     }
     // The closer answers with whatever closeShownAd() leaves in the slot.
-    auto result = std::make_shared<ShowResult>(core_->config.autoCloseResult);
+    auto result = std::make_shared<VideoOutcome>(core_->config.autoCloseOutcome);
     if (!core_->beginShow([answer, result] { answer(*result); })) {
         core_->record("ignored show placement=" + placement + " (another ad shows)");
-        return answer(ShowResult::Failed);
+        return answer(VideoOutcome::Failed);
     }
     {
         std::lock_guard l(core_->mutex);
@@ -121,21 +121,21 @@ void VideoAdNetwork::show(const std::string& placement, std::function<void(ShowR
             {
                 std::lock_guard l(core->mutex);
                 if (core->showing != result) return;
-                core->showing.reset();  // the slot keeps autoCloseResult
+                core->showing.reset();  // the slot keeps autoCloseOutcome
             }
             core->closeShown();
         });
     }
 }
 
-bool VideoAdNetwork::closeShownAd(ShowResult result) {
+bool VideoAdNetwork::closeShownAd(VideoOutcome result) {
     {
         std::lock_guard l(core_->mutex);
         if (!core_->showing) return false;
         *core_->showing = result;
         core_->showing.reset();
     }
-    core_->record(std::string("call closeShownAd result=") + showResultName(result));
+    core_->record(std::string("call closeShownAd result=") + videoOutcomeName(result));
     return core_->closeShown();
 }
 

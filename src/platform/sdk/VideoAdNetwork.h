@@ -21,17 +21,17 @@
 
 namespace furrow {
 
-enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
-const char* showResultName(ShowResult result);
+enum class VideoOutcome { Failed = 0, Skipped = 1, Finished = 2 };
+const char* videoOutcomeName(VideoOutcome result);
 
 struct VideoAdNetworkConfig {
     double fillRate = 1.0;
     std::chrono::milliseconds loadLatency{100};
     bool offline = false;
-    std::string defaultPlacement = "video";
+    std::string defaultPlacement = "default-video";
     bool loadDefaultOnInitialize = true;
     std::optional<std::chrono::milliseconds> autoCloseAfter;  // headless runs
-    ShowResult autoCloseResult = ShowResult::Finished;
+    VideoOutcome autoCloseOutcome = VideoOutcome::Finished;
     std::uint32_t seed = 1;
 };
 
@@ -56,10 +56,10 @@ public:
     bool isReady(const std::string& placementId) const;
     // The default placement, no result wanted.
     void show();
-    void show(const std::string& placementId, std::function<void(ShowResult)> onResult);
+    void show(const std::string& placementId, std::function<void(VideoOutcome)> onResult);
 
     // Ends the shown ad with `result`; false when none shows.
-    bool closeShownAd(ShowResult result = ShowResult::Finished);
+    bool closeShownAd(VideoOutcome result = VideoOutcome::Finished);
     bool isShowing() const;
 
     void setOffline(bool offline);

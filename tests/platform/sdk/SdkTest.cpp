@@ -72,7 +72,7 @@ AdNetworkConfig quick() {
     AdNetworkConfig c;
     c.loadLatency = 10ms;
     c.initialiseLatency = 5ms;
-    c.adapters = {{"Local", AdapterState::Ready}, {"Sleepy", AdapterState::NotReady}};
+    c.adapters = {{"Local", AdapterReadiness::Ready}, {"Sleepy", AdapterReadiness::NotReady}};
     return c;
 }
 
@@ -82,13 +82,13 @@ TEST(AdNetwork, CallbacksArriveOnAWorkerAndReachTheMainThreadThroughTheExecutor)
     std::atomic<bool> onWorker{false}, loadedOnMain{false};
     std::atomic<int> adapterCount{0};
 
-    net.initialize([&](const AdapterStatusMap& m) { adapterCount = int(m.size()); });
+    net.initialize([&](const AdapterReadinessMap& m) { adapterCount = int(m.size()); });
     auto ad = net.createInterstitial("unit-i");
     ad->setOnLoaded([&] {
         onWorker = !main.isMainThread();
         main.post([&] { loadedOnMain = main.isMainThread(); });
     });
-    ad->load(AdRequestBuilder().build());
+    ad->load(AdQueryBuilder().build());
 
     ASSERT_TRUE(waitUntil([&] { return ad->isLoaded() && net.pendingCallbacks() == 0; }));
     EXPECT_TRUE(onWorker);
@@ -119,22 +119,22 @@ TEST_P(AdLoadFailure, EveryKindOfAdFailsToLoad) {
     std::string bannerError;
     std::mutex m;
 
-    auto banner = net.createBanner("unit-b", AdSize::banner(), AdPosition::BottomLeft);
-    banner->setOnFailedToLoad([&](const AdError& e) { std::lock_guard l(m); bannerError = e.toString(); ++failures; });
+    auto banner = net.createBanner("unit-b", BannerSize::standard(), ScreenAnchor::BottomLeft);
+    banner->setOnFailedToLoad([&](const AdFailure& e) { std::lock_guard l(m); bannerError = e.toString(); ++failures; });
     banner->setOnLoaded([] { ADD_FAILURE() << "banner loaded"; });
-    banner->load(AdRequestBuilder().build());
+    banner->load(AdQueryBuilder().build());
     auto inter = net.createInterstitial("unit-i");
-    inter->setOnFailedToLoad([&](const AdError&) { ++failures; });
-    inter->load(AdRequestBuilder().build());
-    net.loadRewardedInterstitial("unit-r", AdRequestBuilder().build(),
-                                 [&](std::shared_ptr<RewardedInterstitial> ad, std::optional<AdError> e) {
+    inter->setOnFailedToLoad([&](const AdFailure&) { ++failures; });
+    inter->load(AdQueryBuilder().build());
+    net.loadRewarded("unit-r", AdQueryBuilder().build(),
+                                 [&](std::shared_ptr<RewardedSlot> ad, std::optional<AdFailure> e) {
                                      nullAd = !ad && e.has_value();
                                      ++failures;
                                  });
     std::atomic<bool> initDone{false};
-    net.initialize([&](const AdapterStatusMap& states) {
+    net.initialize([&](const AdapterReadinessMap& states) {
         if (GetParam().offline) {
-            for (auto& [name, s] : states) EXPECT_EQ(s, AdapterState::NotReady) << name;
+            for (auto& [name, s] : states) EXPECT_EQ(s, AdapterReadiness::NotReady) << name;
         }
         initDone = true;
     });
@@ -159,7 +159,7 @@ TEST(AdNetwork, InterstitialShowsUntilClosedAndOnlyOneFullScreenAdAtATime) {
     for (auto* ad : {&a, &b}) {
         (*ad)->setOnOpening([&] { ++opened; });
         (*ad)->setOnClosed([&] { ++closed; });
-        (*ad)->load(AdRequestBuilder().build());
+        (*ad)->load(AdQueryBuilder().build());
     }
     ASSERT_TRUE(waitUntil([&] { return a->isLoaded() && b->isLoaded(); }));
 
@@ -178,7 +178,7 @@ TEST(AdNetwork, InterstitialShowsUntilClosedAndOnlyOneFullScreenAdAtATime) {
     a->show();
     EXPECT_TRUE(net.callLog().contains("ignored interstitial.show unit=a (not loaded)"));
     a->destroy();
-    a->load(AdRequestBuilder().build());
+    a->load(AdQueryBuilder().build());
     EXPECT_TRUE(net.callLog().contains("ignored interstitial.load unit=a (destroyed)"));
 }
 
@@ -187,12 +187,12 @@ TEST(AdNetwork, RewardedAdEarnsBeforeDismissalAndPresentsOnce) {
     cfg.reward = {"coins", 25};
     cfg.autoCloseAfter = 20ms;  // headless: nobody closes the overlay
     AdNetwork net(cfg);
-    std::shared_ptr<RewardedInterstitial> ad;
+    std::shared_ptr<RewardedSlot> ad;
     std::mutex m;
     std::vector<std::string> order;
     auto note = [&](std::string s) { std::lock_guard l(m); order.push_back(std::move(s)); };
-    net.loadRewardedInterstitial("unit-r", AdRequestBuilder().addKeyword("farm").addExtra("bg", "00FF00").build(),
-                                 [&](std::shared_ptr<RewardedInterstitial> loaded, std::optional<AdError>) {
+    net.loadRewarded("unit-r", AdQueryBuilder().addKeyword("farm").addExtra("bg", "00FF00").build(),
+                                 [&](std::shared_ptr<RewardedSlot> loaded, std::optional<AdFailure>) {
                                      std::lock_guard l(m);
                                      ad = loaded;
                                  });
@@ -200,9 +200,9 @@ TEST(AdNetwork, RewardedAdEarnsBeforeDismissalAndPresentsOnce) {
     EXPECT_TRUE(net.callLog().contains("call rewarded.load unit=unit-r keywords=[farm] extras={bg:00FF00}"));
     ad->setOnPresented([&] { note("presented"); });
     ad->setOnDismissed([&] { note("dismissed"); });
-    ad->setOnFailedToPresent([&](const AdError&) { note("failed"); });
+    ad->setOnFailedToPresent([&](const AdFailure&) { note("failed"); });
 
-    ad->show([&](const Reward& r) { note("earned " + r.type + " " + std::to_string(int(r.amount))); });
+    ad->show([&](const RewardGrant& r) { note("earned " + r.type + " " + std::to_string(int(r.amount))); });
     ASSERT_TRUE(waitUntil([&] { std::lock_guard l(m); return order.size() == 3; }));
     EXPECT_FALSE(net.isShowingFullScreen());
     ad->show(nullptr);
@@ -212,10 +212,10 @@ TEST(AdNetwork, RewardedAdEarnsBeforeDismissalAndPresentsOnce) {
 
 TEST(AdNetwork, BannerDisplaysOnLoadAndFollowsHideShowDestroy) {
     AdNetwork net(quick());
-    auto b = net.createBanner("unit-b", AdSize::smartBanner(), AdPosition::Top);
+    auto b = net.createBanner("unit-b", BannerSize::fullWidth(), ScreenAnchor::Top);
     std::atomic<int> opened{0};
     b->setOnOpening([&] { ++opened; });
-    b->load(AdRequestBuilder().build());
+    b->load(AdQueryBuilder().build());
     EXPECT_FALSE(b->isVisible()) << "nothing to show before the fill";
     ASSERT_TRUE(waitUntil([&] { return b->isVisible(); }));
     b->click();
@@ -245,37 +245,37 @@ TEST(VideoAdNetwork, InitialiseLoadsTheDefaultPlacementAndShowReportsTheCloseRes
     EXPECT_FALSE(video.isReady());
     video.initialize("1234567", true);
     EXPECT_TRUE(video.testMode());
-    video.load("rewardedVideo");
-    ASSERT_TRUE(waitUntil([&] { return video.isReady() && video.isReady("rewardedVideo"); }));
+    video.load("bonus");
+    ASSERT_TRUE(waitUntil([&] { return video.isReady() && video.isReady("bonus"); }));
 
     std::atomic<int> result{-1};
     std::atomic<bool> onWorker{false};
-    video.show("rewardedVideo", [&](ShowResult r) {
+    video.show("bonus", [&](VideoOutcome r) {
         onWorker = !main.isMainThread();
         result = int(r);
     });
     EXPECT_TRUE(video.isShowing());
-    EXPECT_FALSE(video.isReady("rewardedVideo"));
+    EXPECT_FALSE(video.isReady("bonus"));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(result, -1) << "no result before the player closes the ad";
-    EXPECT_TRUE(video.closeShownAd(ShowResult::Skipped));
+    EXPECT_TRUE(video.closeShownAd(VideoOutcome::Skipped));
     ASSERT_TRUE(waitUntil([&] { return result != -1; }));
-    EXPECT_EQ(result, int(ShowResult::Skipped));
+    EXPECT_EQ(result, int(VideoOutcome::Skipped));
     EXPECT_TRUE(onWorker);
 
     result = -1;
-    video.show("rewardedVideo", [&](ShowResult r) { result = int(r); });
+    video.show("bonus", [&](VideoOutcome r) { result = int(r); });
     ASSERT_TRUE(waitUntil([&] { return result != -1; }));
-    EXPECT_EQ(result, int(ShowResult::Failed)) << "used up, not reloaded by itself";
+    EXPECT_EQ(result, int(VideoOutcome::Failed)) << "used up, not reloaded by itself";
 }
 
 TEST(VideoAdNetwork, OfflineOrUninitialisedLoadsFailAndAutoCloseFinishes) {
     auto cfg = quickVideo();
     cfg.autoCloseAfter = 15ms;
     VideoAdNetwork video(cfg);
-    video.load("video");  // before initialise
+    video.load("default-video");  // before initialise
     ASSERT_TRUE(waitUntil([&] { return video.pendingCallbacks() == 0; }));
-    EXPECT_TRUE(video.callLog().contains("event loadFailed placement=video not initialized"));
+    EXPECT_TRUE(video.callLog().contains("event loadFailed placement=default-video not initialized"));
 
     video.setOffline(true);
     video.initialize("1234567", false);
@@ -283,12 +283,12 @@ TEST(VideoAdNetwork, OfflineOrUninitialisedLoadsFailAndAutoCloseFinishes) {
     EXPECT_FALSE(video.isReady());
 
     video.setOffline(false);
-    video.load("video");
+    video.load("default-video");
     ASSERT_TRUE(waitUntil([&] { return video.isReady(); }));
     std::atomic<int> result{-1};
-    video.show("video", [&](ShowResult r) { result = int(r); });
+    video.show("default-video", [&](VideoOutcome r) { result = int(r); });
     ASSERT_TRUE(waitUntil([&] { return result != -1; }));
-    EXPECT_EQ(result, int(ShowResult::Finished));
+    EXPECT_EQ(result, int(VideoOutcome::Finished));
     EXPECT_FALSE(video.isShowing());
 }
 
@@ -318,7 +318,7 @@ TEST_F(AnalyticsFile, CheckedAndEnabledSdkAppendsTimestampedEventLines) {
     Analytics sdk(AnalyticsConfig{file, DependencyStatus::Available, 5ms});
     sdk.logEvent("before_enabling");
     std::atomic<bool> done{false}, offMain{false};
-    sdk.checkAndFixDependencies([&](DependencyStatus s) {
+    sdk.checkDependencies([&](DependencyStatus s) {
         offMain = !main.isMainThread();
         if (s == DependencyStatus::Available && sdk.defaultApp()) sdk.setCollectionEnabled(true);
         done = true;
@@ -350,11 +350,11 @@ TEST_F(AnalyticsFile, CheckedAndEnabledSdkAppendsTimestampedEventLines) {
 }
 
 TEST_F(AnalyticsFile, UnavailableDependenciesAndAnUnwritableFileAreReportedByName) {
-    Analytics sdk(AnalyticsConfig{"/proc/furrow-no-such/events.jsonl", DependencyStatus::UnavailableUpdateRequired, 1ms});
+    Analytics sdk(AnalyticsConfig{"/proc/furrow-no-such/events.jsonl", DependencyStatus::NeedsUpdate, 1ms});
     std::atomic<int> status{-1};
-    sdk.checkAndFixDependencies([&](DependencyStatus s) { status = int(s); });
+    sdk.checkDependencies([&](DependencyStatus s) { status = int(s); });
     ASSERT_TRUE(waitUntil([&] { return status != -1; }));
-    EXPECT_STREQ(dependencyStatusName(DependencyStatus(status.load())), "UnavailableUpdateRequired");
+    EXPECT_STREQ(dependencyStatusName(DependencyStatus(status.load())), "NeedsUpdate");
     EXPECT_EQ(sdk.defaultApp(), nullptr);
 
     sdk.setCollectionEnabled(true);
