@@ -53,16 +53,16 @@ void TimeManager::update() {
     // 1 / 0 would make the scale infinite, or NaN on a zero-length frame; a negative
     // length would drag the scale down to a permanent 0. Either way: back to 1 now.
     if (!(slowdownLength > 0.0f)) {
-        if (!warnedLength_) {
+        if (warnedLength_ != slowdownLength) {
             furrow::log::warn("TimeManager on ", object().path(), ": slowdownLength ", slowdownLength,
                               " must be above 0; time returns to normal at once");
-            warnedLength_ = true;
+            warnedLength_ = slowdownLength;
         }
         clock.timeScale = 1.0f;
         clock.fixedDeltaTime = kPhysicsStep;
         return;
     }
-    warnedLength_ = false;
+    warnedLength_.reset();
     clock.timeScale = std::clamp(clock.timeScale + clock.unscaledDeltaTime / slowdownLength, 0.0f, 1.0f);
     clock.fixedDeltaTime = clock.timeScale * kPhysicsStep;
 }

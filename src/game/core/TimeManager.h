@@ -3,6 +3,8 @@
 // keeps the physics step in proportion to it (scale x 0.02 s, so the physics runs at
 // the same rate in real time). Never acts while the time scale is 0, so a pause set by
 // the outcome or pause panels is never undone here.
+#include <optional>
+
 #include "platform/runtime/Engine.h"
 
 namespace game {
@@ -33,7 +35,7 @@ public:
     void update() override;
 
 private:
-    bool warnedLength_ = false;
+    std::optional<float> warnedLength_;   // the bad length last reported, so it is logged once
 };
 
 }  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// An engine on a fresh data folder per test, the log captured and muted, and the
+// process-wide level state put back afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/core/Level_Manager.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+#include "platform/store/SettingsStore.h"
+
+namespace game::test {
+
+inline std::filesystem::path makeTempDir(const char* stem) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    return tmpl;
+}
+
+class CoreTest : public ::testing::Test {
+protected:
+    CoreTest()
+        : dir_(makeTempDir("furrow-game-core")),
+          engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data"}) {
+        furrow::log::setEchoToStderr(false);
+        furrow::log::clearCapture();
+    }
+    ~CoreTest() override {
+        Level_Manager::levels = 8;
+        Level_Manager::vehicle = 0;
+        Level_Manager::time = 0.0f;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Writes a scene file and makes it the running scene.
+    bool loadScene(const std::string& json, const std::string& name = "GamePlay") {
+        auto file = dir_ / (name + ".json");
+        std::ofstream(file) << json;
+        return engine.loadSceneFileNow(file, name, 5);
+    }
+
+    // True when one captured line of that level holds every fragment.
+    static bool lineNames(furrow::log::Level level, std::initializer_list<std::string> fragments) {
+        for (const auto& line : furrow::log::captured()) {
+            if (line.level != level) continue;
+            bool all = true;
+            for (const auto& f : fragments) all = all && line.text.find(f) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path dir_;
+    furrow::Engine engine;
+};
+
+}  // namespace game::test
