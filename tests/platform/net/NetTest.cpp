@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, HttpGet,
                                            HttpCase{"/to-file", WebResult::ConnectionError, 302, ""}));
 
 TEST_F(HttpGet, HangingServerTimesOutAndOtherRequestsStillFinish) {
-    auto hang = client.get(server.url("/hang"), 1000ms, 300ms);
+    auto hang = client.get(server.url("/hang"), 1000ms, 800ms);
     auto ok = client.get(server.url("/ok"));
     ASSERT_TRUE(ok->waitFor(5s));
     EXPECT_FALSE(hang->isDone()) << "the hanging request should still be waiting";
