@@ -1,0 +1,22 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/CanvasGroup.h"
+
+namespace furrow::ui {
+
+void Graphic::bind(Binder<Graphic>& b) {
+    b.field("color", &Graphic::color)
+     .field("raycastTarget", &Graphic::raycastTarget);
+}
+
+float Graphic::effectiveAlpha() const {
+    float a = std::isnan(color.a) ? 1.0f : std::clamp(color.a, 0.0f, 1.0f);
+    return a * groupAlpha(object());
+}
+
+void Graphic::awake() { detail::warnIfNotLaidOut(*this); }
+
+}  // namespace furrow::ui

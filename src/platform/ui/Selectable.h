@@ -1,0 +1,54 @@
+#pragma once
+// A widget the pointer can work: a button, a slider, a scroll bar. It catches the
+// pointer over its own rectangle even without a graphic. A selectable that is not
+// interactable (its own flag, or a canvas group above) still catches the pointer, so
+// nothing beneath it is worked through it; it just does not respond.
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/WidgetRect.h"
+
+namespace furrow::ui {
+
+class Selectable : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Selectable";
+    static void bind(Binder<Selectable>& b);
+
+    bool interactable = true;
+
+    // Interactable, enabled, active, and no canvas group above forbids it.
+    bool isInteractable() const;
+    // Pointer state for drawing; kept by the widget system.
+    bool hovered() const { return hovered_; }
+    bool pressed() const { return pressed_; }
+
+    // Pointer events from the widget system; rect is this widget's screen rectangle.
+    virtual void pointerDown(glm::vec2 point, const ScreenRect& rect) {}
+    virtual void pointerDrag(glm::vec2 point, const ScreenRect& rect) {}
+    // True when a drag works this widget itself rather than the scroll view around it.
+    virtual bool takesDrag() const { return false; }
+    // A press and release over this widget.
+    virtual void pointerClick() {}
+
+    void awake() override;
+    void onDisable() override;
+
+private:
+    friend class UiSystem;
+    bool hovered_ = false;
+    bool pressed_ = false;
+    detail::PartStamp stamp_;
+};
+
+// Along which way a slider or scroll bar grows.
+enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+// Where point lies along the direction inside rect, 0..1 (a handle of handleShare of
+// the length centred on the point).
+float slidePosition(SlideDirection d, glm::vec2 point, const ScreenRect& rect, float handleShare = 0.0f);
+
+}  // namespace furrow::ui
+
+FURROW_ENUM(furrow::ui::SlideDirection, "SlideDirection",
+            {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
