@@ -43,6 +43,8 @@ Engine::~Engine() {
     for (auto* s : systems_) s->sceneUnloading(*this);
     scene_.clearAll();
     routines_.stopAll();
+    systems_.clear();
+    ownedSystems_.clear();
     assets_.reset();
     g_engine = previous_;
 }

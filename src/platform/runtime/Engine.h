@@ -98,6 +98,17 @@ public:
 
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
+    // The engine's own instance of a facility, created and added on first use; it
+    // lives as long as the engine.
+    template <class T>
+    T& ensureSystem() {
+        if (T* t = system<T>()) return *t;
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        ownedSystems_.push_back(std::move(owned));
+        addSystem(raw);
+        return *raw;
+    }
     template <class T>
     T* system() const {
         for (auto* s : systems_)
@@ -168,6 +179,7 @@ private:
     RoutineRunner routines_;
     Scene scene_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<AssetCache> assets_;
     std::vector<DelayedCall> delayed_;

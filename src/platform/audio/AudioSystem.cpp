@@ -1,0 +1,103 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/AssetCache.h"
+
+namespace furrow {
+
+AudioSystem::AudioSystem() : output_(openAudioOutput(mixer_, true)) {
+    if (Engine::exists()) {
+        Engine::get().assets().registerLoader<AudioClip>(
+            [](const std::filesystem::path& path, std::string& error) -> std::shared_ptr<AudioClip> {
+                auto clip = loadClip(path);
+                if (!clip) error = "cannot load sound '" + path.string() + "'";
+                return std::const_pointer_cast<AudioClip>(clip);
+            });
+    }
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem& AudioSystem::get() { return Engine::get().ensureSystem<AudioSystem>(); }
+
+void AudioSystem::openDevice() {
+    if (onDevice()) return;
+    output_ = openAudioOutput(mixer_, false);
+}
+
+void AudioSystem::playAtPoint(const std::shared_ptr<AudioClip>& clip, const glm::vec3& position, float volume) {
+    if (!clip) return;
+    mixer_.playAtPoint(clip, position, volume);
+}
+
+void AudioSystem::endFrame(Engine& engine) {
+    // Real time: sound keeps its own pace through slow motion; pitch is the game's lever.
+    if (output_) output_->advance(engine.clock().unscaledDeltaTime);
+}
+
+// ---- SoundEmitter ----
+
+void SoundEmitter::bind(Binder<SoundEmitter>& b) {
+    b.field("clip", &SoundEmitter::clip)
+        .field("volume", &SoundEmitter::volume)
+        .field("pitch", &SoundEmitter::pitch)
+        .field("loop", &SoundEmitter::loop)
+        .field("priority", &SoundEmitter::priority)
+        .field("spatialBlend", &SoundEmitter::spatialBlend)
+        .field("playOnAwake", &SoundEmitter::playOnAwake)
+        .method("Play", &SoundEmitter::Play)
+        .method("Stop", &SoundEmitter::Stop);
+}
+
+SoundEmitter::SoundEmitter() = default;
+SoundEmitter::~SoundEmitter() = default;
+
+AudioSource& SoundEmitter::source() {
+    if (!source_) source_ = std::make_unique<AudioSource>(AudioSystem::get().mixer());
+    return *source_;
+}
+
+void SoundEmitter::apply() {
+    AudioSource& s = source();
+    s.setClip(clip);
+    s.setVolume(volume);
+    s.setPitch(pitch);
+    s.setLoop(loop);
+    s.setPriority(priority);
+    s.setSpatialBlend(spatialBlend);
+    s.setPosition(object().position());
+}
+
+void SoundEmitter::onEnable() {
+    if (playOnAwake) Play();
+}
+
+void SoundEmitter::onDisable() {
+    if (source_) source_->stop();
+}
+
+void SoundEmitter::lateUpdate() {
+    if (source_ && source_->isPlaying()) apply();
+}
+
+void SoundEmitter::Play() {
+    apply();
+    if (!clip) return;
+    source().play();
+}
+
+void SoundEmitter::Stop() {
+    if (source_) source_->stop();
+}
+
+void SoundEmitter::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    apply();
+    source().playOneShot(oneShot, volumeScale);
+}
+
+bool SoundEmitter::isPlaying() const { return source_ && source_->isPlaying(); }
+
+}  // namespace furrow
+
+FURROW_COMPONENT(furrow::SoundEmitter)

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Synth.h"
+#include "platform/log/Log.h"
+
+using namespace furrow;
+
+namespace {
+std::shared_ptr<AudioClip> tone(float seconds) {
+    synth::Tone t;
+    t.seconds = seconds;
+    return std::const_pointer_cast<AudioClip>(synth::render(t, "tone"));
+}
+}  // namespace
+
+TEST(SoundEmitter, PlaysForTheClipLengthInEngineFramesAndStopsWhenDisabled) {
+    log::setEchoToStderr(false);
+    Engine engine(EngineOptions{.dataDir = ::testing::TempDir() + "furrow-sound"});
+    auto* e = engine.scene().createObject("speaker")->addComponent<SoundEmitter>();
+    e->clip = tone(0.5f);
+    e->Play();
+    engine.runSeconds(0.4);
+    EXPECT_TRUE(e->isPlaying());
+    engine.runSeconds(0.2);
+    EXPECT_FALSE(e->isPlaying());
+
+    e->loop = true;
+    e->Play();
+    engine.runSeconds(1.0);
+    EXPECT_TRUE(e->isPlaying());
+    e->setEnabled(false);
+    EXPECT_FALSE(e->isPlaying());
+}
+
+TEST(SoundEmitter, OneShotsOverlapAndThePauseHoldsThem) {
+    log::setEchoToStderr(false);
+    Engine engine(EngineOptions{.dataDir = ::testing::TempDir() + "furrow-sound2"});
+    auto* e = engine.scene().createObject("speaker")->addComponent<SoundEmitter>();
+    e->playOneShot(tone(0.3f));
+    engine.runSeconds(0.2);
+    e->playOneShot(tone(0.3f));
+    engine.runSeconds(0.2);
+    EXPECT_TRUE(e->isPlaying());  // the second is still sounding
+    AudioSystem::get().setPaused(true);
+    engine.runSeconds(1.0);
+    EXPECT_TRUE(e->isPlaying());
+    AudioSystem::get().setPaused(false);
+    engine.runSeconds(0.2);
+    EXPECT_FALSE(e->isPlaying());
+    AudioSystem::get().setListenerVolume(0.0f);
+    EXPECT_FLOAT_EQ(AudioSystem::get().listenerVolume(), 0.0f);
+}
