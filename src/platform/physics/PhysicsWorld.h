@@ -1,0 +1,166 @@
+#pragma once
+// The physics world: trigger contacts, body motion, ray casts and the layer matrix
+// for one engine.
+//
+// PhysicsWorld::of(engine) (or physics() for the running engine) creates the world
+// and adds it to the engine's systems on first use; colliders and bodies do this
+// themselves when they are enabled, so nothing needs installing by hand. The world
+// lives until another engine asks for a world after this engine is gone.
+//
+// Each fixed step, in order: statics that turned out to move are re-filed; the grid
+// takes in newly enabled colliders; simulated bodies move and are pushed out of
+// solid obstacles; contacts are found; exits, then enters, are delivered.
+//
+// Broadphase. A collider without a body starts out static and goes into a uniform
+// grid over the x-z plane, built lazily at the first step or ray cast that needs it;
+// statics far larger than a cell go into a short list tested every time. Colliders
+// with a body, and statics seen to move, are "moving": each step only they are
+// tested, against the grid cells they cover and against each other, so a step costs
+// what moves and what it touches, not the number of static tiles. A static's pose is
+// checked whenever a query touches it, and a few statics are re-checked each step in
+// turn, so a static moved by code is found (at once near a moving collider, within
+// statics/16 steps elsewhere); one that stays still for a second rejoins the grid.
+// Objects that move often should carry a kinematic Body.
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/runtime/Engine.h"
+
+namespace furrow {
+
+constexpr int kLayerCount = 32;
+constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+struct RayHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};   // unit, facing the ray's origin
+    float distance = 0.0f;    // metres from the origin
+};
+
+struct RayQuery {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};   // any length but zero
+    float maxDistance = std::numeric_limits<float>::infinity();
+    std::uint32_t layerMask = kAllLayers;     // bit i: layer i may be hit
+    bool hitTriggers = true;
+    // Named in the warning for a bad query (an object path, a behaviour).
+    std::string_view requester;
+};
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's world, created, registered and given assets/physics.json (when
+    // present) on first use.
+    static PhysicsWorld& of(Engine& engine);
+    // The engine's world when it has one.
+    static PhysicsWorld* find(Engine& engine);
+
+    void fixedStep(Engine&, float dt) override { step(dt); }
+    // One fixed step of dt seconds; the engine calls it, tests and benchmarks may too.
+    void step(float dt);
+
+    // Ray casts. A ray that starts inside a collider does not hit that collider.
+    // A zero-length or non-finite ray is reported once per requester and hits nothing.
+    std::optional<RayHit> raycast(const RayQuery& query);
+    std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance = std::numeric_limits<float>::infinity(),
+                                  std::uint32_t layerMask = kAllLayers);
+
+    // Layer collision matrix, symmetric; every pair collides until told otherwise.
+    // Layers outside 0..31 are refused with a warning.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    // Bit i set when layer i collides with `layer`.
+    std::uint32_t layerCollisionMask(int layer) const;
+    // Optional layer names for settings files and code: "Tiles" -> 8. -1 when unknown.
+    void setLayerName(int layer, std::string name);
+    int layerNamed(std::string_view name) const;
+    // Reads settings of the form
+    //   {"layers": {"Tiles": 8, "Vehicles": 9}, "ignore": [["Tiles", "Tiles"], [9, 10]]}
+    // Bad entries are reported (file and entry) and skipped; the rest applies.
+    // Returns false when the file cannot be read or parsed at all.
+    bool loadSettings(const std::filesystem::path& file);
+
+    struct Stats {
+        std::size_t statics = 0, moving = 0, contacts = 0, gridCells = 0;
+        float cellSize = 0.0f;
+    };
+    Stats stats() const;
+
+    // ---- called by colliders and bodies ----
+    void add(Collider& c);
+    void remove(Collider& c);
+    void forget(Collider& c);
+    void refresh(Collider& c);
+    void addBody(Body& b);
+    void removeBody(Body& b);
+
+private:
+    struct Proxy;
+    struct Event;
+    struct Grid;
+    std::uint32_t newProxy(Collider& c);
+    bool updateShape(Proxy& p);
+    Body* resolveBody(const Collider& c) const;
+    void rebindBodiesBelow(SceneObject& top);
+    void makeMoving(std::uint32_t id);
+    void makeStatic(std::uint32_t id);
+    void fileStatic(std::uint32_t id);
+    void unfileStatic(std::uint32_t id);
+    void unlist(std::uint32_t id);
+    void buildGrid();
+    void flushPending();
+    bool validateStatic(std::uint32_t id);
+    void sweepStatics();
+    void moveBodies(float dt);
+    void pushOut(Body& body, const std::vector<std::uint32_t>& solids);
+    void findContacts();
+    void testPair(std::uint32_t a, std::uint32_t b);
+    void deliver();
+    template <class Fn>
+    void forCandidates(const glm::vec3& lo, const glm::vec3& hi, Fn&& fn);
+    void dropContactsOf(std::uint32_t id, bool sendExits);
+
+    std::vector<Proxy> proxies_;
+    std::vector<std::uint32_t> freeProxies_;
+    std::vector<std::uint32_t> moving_;
+    std::vector<std::uint32_t> oversize_;    // statics too large for the grid
+    std::vector<std::uint32_t> outside_;     // statics filed after the build, beyond its bounds
+    std::vector<std::uint32_t> pending_;     // statics waiting for the grid
+    std::vector<std::uint32_t> promote_;     // statics found moving during a query
+    std::unique_ptr<Grid> grid_;
+    std::vector<Body*> bodies_;
+    std::vector<std::uint64_t> contacts_;    // sorted pair keys, touching after the last step
+    std::vector<std::uint64_t> current_;
+    std::vector<Event> events_;              // waiting for delivery after the next step
+    std::vector<Event> delivering_;
+    std::uint32_t stamp_ = 0;
+    std::size_t sweepAt_ = 0;
+    std::size_t staticCount_ = 0;
+    std::uint32_t ignore_[kLayerCount] = {};   // bit j of ignore_[i]: layers i and j ignore each other
+    std::vector<std::string> layerNames_;
+    std::unordered_set<std::string> warnedRays_;
+};
+
+// The running engine's world.
+PhysicsWorld& physics();
+
+}  // namespace furrow

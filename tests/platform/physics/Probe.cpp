@@ -1,0 +1,3 @@
+#include "PhysicsFixture.h"
+
+FURROW_COMPONENT(furrow::testing::Probe)
