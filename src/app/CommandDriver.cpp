@@ -294,7 +294,7 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
             frames = parseCount(n, "the number of frames");
         } else {
             double s = parseNumber(n, "the number of seconds");
-            if (s < 0) fail("the number of seconds must be 0 or more");
+            if (s < 0 || s > 1e9) fail("the number of seconds must be from 0 to 1e9");
             frames = std::llround(s / engine.options().headlessFrameTime);
         }
         advanceFrames(frames);

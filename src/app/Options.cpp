@@ -20,13 +20,13 @@ bool parseDouble(const std::string& text, double& out) {
 
 // Options each command accepts; the value handler returns an error text.
 using Handler = std::function<std::string(Options&, const std::string& value)>;
-struct Spec {
+struct OptionRule {
     bool takesValue;
     Handler apply;
 };
 
-const std::map<std::string, Spec>& runOptions() {
-    static const std::map<std::string, Spec> specs = {
+const std::map<std::string, OptionRule>& runOptions() {
+    static const std::map<std::string, OptionRule> rules = {
         {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
         {"--frames", {true, [](Options& o, const std::string& v) {
              int n = 0;
@@ -36,7 +36,8 @@ const std::map<std::string, Spec>& runOptions() {
          }}},
         {"--seconds", {true, [](Options& o, const std::string& v) {
              double s = 0;
-             if (!parseDouble(v, s) || s < 0) return "--seconds takes a number of seconds, 0 or more, not '" + v + "'";
+             if (!parseDouble(v, s) || s < 0 || s > 1e9)
+                 return "--seconds takes a number of seconds from 0 to 1e9, not '" + v + "'";
              o.seconds = s;
              return std::string();
          }}},
@@ -51,19 +52,19 @@ const std::map<std::string, Spec>& runOptions() {
         {"--scene", {true, [](Options& o, const std::string& v) { o.scene = v; return std::string(); }}},
         {"--script", {true, [](Options& o, const std::string& v) { o.script = v; return std::string(); }}},
     };
-    return specs;
+    return rules;
 }
 
-const std::map<std::string, Spec>& validateOptions() {
-    static const std::map<std::string, Spec> specs = {
+const std::map<std::string, OptionRule>& validateOptions() {
+    static const std::map<std::string, OptionRule> rules = {
         {"--assets", {true, [](Options& o, const std::string& v) { o.assetsDir = v; return std::string(); }}},
     };
-    return specs;
+    return rules;
 }
 
-const std::map<std::string, Spec>& noOptions() {
-    static const std::map<std::string, Spec> specs;
-    return specs;
+const std::map<std::string, OptionRule>& noOptions() {
+    static const std::map<std::string, OptionRule> rules;
+    return rules;
 }
 
 }  // namespace
@@ -71,16 +72,16 @@ const std::map<std::string, Spec>& noOptions() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     std::size_t i = 0;
-    const std::map<std::string, Spec>* specs = &runOptions();
+    const std::map<std::string, OptionRule>* rules = &runOptions();
     std::string where;
     if (!args.empty() && args[0] == "validate") {
         r.options.command = Command::Validate;
-        specs = &validateOptions();
+        rules = &validateOptions();
         where = "validate: ";
         i = 1;
     } else if (!args.empty() && args[0] == "types") {
         r.options.command = Command::Types;
-        specs = &noOptions();
+        rules = &noOptions();
         where = "types: ";
         i = 1;
     }
@@ -104,29 +105,29 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 inlineValue = true;
             }
         }
-        auto it = specs->find(name);
-        if (it == specs->end()) {
+        auto it = rules->find(name);
+        if (it == rules->end()) {
             if (arg.rfind("-", 0) == 0 && arg != "-") r.error = where + "unknown option '" + name + "'";
             else r.error = where + "unexpected argument '" + arg + "'";
             return r;
         }
-        const Spec& spec = it->second;
-        if (!spec.takesValue && inlineValue) {
+        const OptionRule& rule = it->second;
+        if (!rule.takesValue && inlineValue) {
             r.error = name + " takes no value";
             return r;
         }
-        if (spec.takesValue && !inlineValue) {
+        if (rule.takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 r.error = name + " needs a value";
                 return r;
             }
             value = args[++i];
         }
-        if (spec.takesValue && value.empty()) {
+        if (rule.takesValue && value.empty()) {
             r.error = name + " needs a value";
             return r;
         }
-        if (std::string e = spec.apply(r.options, value); !e.empty()) {
+        if (std::string e = rule.apply(r.options, value); !e.empty()) {
             r.error = e;
             return r;
         }

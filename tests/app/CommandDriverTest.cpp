@@ -165,6 +165,7 @@ TEST_F(DriverFixture, ErrorsNameTheCommandObjectOrMemberAndTheRunGoesOn) {
         {"frames many", "frames: the number of frames must be a whole number"},
         {"frames -1", "must be a whole number, 0 or more"},
         {"seconds inf", "must be a number"},
+        {"seconds 1e300", "from 0 to 1e9"},
         {"axis Horizontal", "axis: needs a value"},
         {"key Space sideways", "expected down or up"},
         {"timescale -1", "0 or more"},

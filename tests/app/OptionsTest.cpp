@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--frames", "12x"}, "--frames takes a whole number"},
         OptionsCase{{"--frames", "99999999999"}, "--frames takes a whole number"},
         OptionsCase{{"--seconds", "nan"}, "--seconds takes a number"},
+        OptionsCase{{"--seconds", "1e300"}, "--seconds takes a number"},
         OptionsCase{{"--frame-time", "0"}, "--frame-time takes seconds per frame"},
         OptionsCase{{"--scene="}, "--scene needs a value"},
         OptionsCase{{"--headless=yes"}, "--headless takes no value"},
