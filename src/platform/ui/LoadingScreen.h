@@ -27,10 +27,10 @@ namespace furrow::ui {
 class Slider;
 
 struct LoadingScreenOptions {
-    std::string templateName;            // below assets/templates/; empty: built in code
+    std::string templateName{};          // below assets/templates/; empty: built in code
     float minimumSeconds = 0.0f;         // real time the screen shows at least
     int sortOrder = 1000;                // of the built canvas
-    std::function<void(bool loaded)> onFinished;
+    std::function<void(bool loaded)> onFinished{};
 };
 
 class LoadingScreen : public Behaviour {

@@ -34,8 +34,8 @@ struct TweenOptions {
     Ease ease = Ease::Linear;
     float delay = 0.0f;                  // seconds
     bool realTime = false;               // true: runs on through a time scale of 0
-    std::optional<glm::vec2> from;       // default: the position when the delay ends
-    std::function<void()> onComplete;
+    std::optional<glm::vec2> from{};     // default: the position when the delay ends
+    std::function<void()> onComplete{};
     bool replace = true;
 };
 
@@ -72,7 +72,7 @@ private:
         Ease ease = Ease::Linear;
         bool realTime = false;
         std::int64_t startFrame = 0;
-        std::function<void()> onComplete;
+        std::function<void()> onComplete{};
     };
     std::vector<Tween> tweens_;
     std::uint64_t nextId_ = 1;
