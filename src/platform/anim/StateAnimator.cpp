@@ -178,6 +178,14 @@ void StateAnimator::rebuild() {
                     warnOnce("count:" + tw, tw + ": every key needs " + std::to_string(want) + " value(s); track ignored");
                     continue;
                 }
+                // Keys made in code skip the scene codec's checks.
+                bool finiteOk = std::all_of(tr.keys.begin(), tr.keys.end(), [&](const AnimKey& k) {
+                    return finite(k.time) && k.time >= 0 && std::all_of(k.values, k.values + want, finite);
+                });
+                if (!finiteOk) {
+                    warnOnce("nan:" + tw, tw + ": a key time or value is not finite (or a time is negative); track ignored");
+                    continue;
+                }
                 std::stable_sort(tr.keys.begin(), tr.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
                 info.valid = true;
             }
