@@ -195,13 +195,13 @@ std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file, 
         } else {
             for (auto it = j["properties"].begin(); it != j["properties"].end(); ++it) {
                 const std::string& prop = it.key();
-                const Json& spec = it.value();
-                if (!spec.is_object() || spec.size() != 1) {
+                const Json& entry = it.value();
+                if (!entry.is_object() || entry.size() != 1) {
                     bad(prop, "needs exactly one of \"color\", \"float\", \"vector\" or \"texture\"");
                     continue;
                 }
-                const std::string kind = spec.begin().key();
-                const Json& v = spec.begin().value();
+                const std::string kind = entry.begin().key();
+                const Json& v = entry.begin().value();
                 if (kind == "color") {
                     color(prop, v);
                 } else if (kind == "float") {
