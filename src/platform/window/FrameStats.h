@@ -1,0 +1,38 @@
+#pragma once
+// Frame timing for --stats: the work time of each frame (input, engine frame, drawing,
+// buffer swap; not the cap's sleep), draw calls per frame, and the process's peak
+// resident memory.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace furrow::window {
+
+struct FrameSummary {
+    std::size_t frames = 0;
+    double medianMs = 0.0;
+    double p99Ms = 0.0;
+    double maxMs = 0.0;
+    double meanDrawCalls = 0.0;
+    int maxDrawCalls = 0;
+    long peakRssKb = 0;
+
+    // "frames 600  median 2.10 ms  p99 4.80 ms  max 6.00 ms  draw calls 12.0 (max 14)  peak RSS 81234 KB"
+    std::string toString() const;
+};
+
+class FrameStats {
+public:
+    void record(double seconds, int drawCalls);
+    FrameSummary summary() const;
+    void clear();
+
+private:
+    std::vector<double> times_;
+    std::vector<int> drawCalls_;
+};
+
+// Peak resident set size of this process in KB (0 when unknown).
+long peakRssKb();
+
+}  // namespace furrow::window

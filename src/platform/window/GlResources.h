@@ -1,0 +1,58 @@
+#pragma once
+// Small owners of GL objects. Each must be created and destroyed with the context current.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/window/GlApi.h"
+
+namespace furrow::window {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ~ShaderProgram();
+
+    // Compiles and links; false with the driver's log in error.
+    bool build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
+    void use() const;
+    GLint uniform(const char* name) const;
+    void set(const char* name, int v) const;
+    void set(const char* name, float v) const;
+    void set(const char* name, const glm::vec2& v) const;
+    void set(const char* name, const glm::vec3& v) const;
+    void set(const char* name, const glm::vec4& v) const;
+    void set(const char* name, const glm::mat4& v) const;
+    GLuint id() const { return program_; }
+
+private:
+    GLuint program_ = 0;
+};
+
+// An RGBA8 texture, rows given top first.
+class GpuTexture {
+public:
+    GpuTexture() = default;
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+    ~GpuTexture();
+
+    void upload(int width, int height, const std::uint8_t* rgba, bool smooth = true);
+    void bind(int unit = 0) const;
+    GLuint id() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    GLuint texture_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// The GLSL header every shader starts with: desktop 3.3 core, kept to what ES 3.0 has.
+constexpr const char* kGlslHeader = "#version 330 core\n";
+
+}  // namespace furrow::window

@@ -1,0 +1,219 @@
+#include "platform/window/Painter2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace furrow::window {
+using namespace furrow::gl;
+
+namespace {
+constexpr const char* kVs = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+constexpr const char* kFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+struct Line {
+    std::u32string text;
+    float width = 0.0f;
+};
+}  // namespace
+
+Painter2D::Painter2D(TextAtlas& text) : text_(text) {}
+
+Painter2D::~Painter2D() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool Painter2D::init(std::string& error) {
+    if (!shader_.build(kVs, kFs, error)) return false;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_.upload(1, 1, white, false);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void Painter2D::begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    drawCalls_ = 0;
+    vertices_.clear();
+    clips_.clear();
+    currentTexture_ = 0;
+}
+
+void Painter2D::pushClip(const PixelRect& clip) {
+    PixelRect c = clip;
+    if (!clips_.empty()) {
+        c.min = glm::max(c.min, clips_.back().min);
+        c.max = glm::min(c.max, clips_.back().max);
+    }
+    clips_.push_back(c);
+}
+
+void Painter2D::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv) {
+    if (color.a <= 0.0f) return;
+    quad(r, uv, color, texture ? texture : white_.id());
+}
+
+void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture) {
+    if (!clips_.empty()) {
+        // Clip on the CPU, shrinking the texture window with the rectangle.
+        const PixelRect& c = clips_.back();
+        glm::vec2 size = r.max - r.min;
+        if (size.x <= 0 || size.y <= 0) return;
+        glm::vec2 lo = glm::max(r.min, c.min), hi = glm::min(r.max, c.max);
+        if (lo.x >= hi.x || lo.y >= hi.y) return;
+        glm::vec2 t0 = (lo - r.min) / size, t1 = (hi - r.min) / size;
+        float u0 = uv.x + (uv.z - uv.x) * t0.x, u1 = uv.x + (uv.z - uv.x) * t1.x;
+        // v runs top-down while y runs bottom-up.
+        float v1 = uv.w + (uv.y - uv.w) * t0.y, v0 = uv.w + (uv.y - uv.w) * t1.y;
+        uv = {u0, v0, u1, v1};
+        r = {lo, hi};
+    }
+    if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+    if (texture != currentTexture_) {
+        flush();
+        currentTexture_ = texture;
+    }
+    V a{{r.min.x, r.min.y}, {uv.x, uv.w}, color};
+    V b{{r.max.x, r.min.y}, {uv.z, uv.w}, color};
+    V c{{r.max.x, r.max.y}, {uv.z, uv.y}, color};
+    V d{{r.min.x, r.max.y}, {uv.x, uv.y}, color};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void Painter2D::text(const PixelRect& r, std::string_view utf8, int pixelSize, const glm::vec4& color, HAlign h,
+                     VAlign v, const std::string& fontPath) {
+    FontMetrics fm;
+    if (utf8.empty() || color.a <= 0.0f || !text_.metrics(fontPath, pixelSize, fm)) return;
+    const std::u32string all = decodeUtf8(utf8);
+    const float maxWidth = r.max.x - r.min.x;
+
+    auto advanceOf = [&](char32_t prev, char32_t c) {
+        const Glyph* g = text_.glyph(fontPath, pixelSize, c);
+        return (g ? g->advance : 0.0f) + (prev ? text_.kerning(fontPath, pixelSize, prev, c) : 0.0f);
+    };
+    // Greedy word wrap: a line breaks at the last space that keeps it inside the width;
+    // a single word wider than the box stays whole on its own line.
+    std::vector<Line> lines(1);
+    std::size_t i = 0;
+    while (i < all.size()) {
+        if (all[i] == U'\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < all.size() && all[end] != U' ' && all[end] != U'\n') ++end;
+        std::u32string word = all.substr(i, end - i);
+        float wordWidth = 0.0f;
+        for (std::size_t k = 0; k < word.size(); ++k) wordWidth += advanceOf(k ? word[k - 1] : 0, word[k]);
+        Line& line = lines.back();
+        float space = line.text.empty() ? 0.0f : advanceOf(0, U' ');
+        if (!line.text.empty() && maxWidth > 0 && line.width + space + wordWidth > maxWidth + 0.5f) {
+            lines.push_back({word, wordWidth});
+        } else {
+            if (!line.text.empty()) line.text.push_back(U' ');
+            line.text += word;
+            line.width += space + wordWidth;
+        }
+        i = end;
+        if (i < all.size() && all[i] == U' ') {
+            ++i;
+            // Runs of spaces are kept inside a line.
+            while (i < all.size() && all[i] == U' ') {
+                lines.back().text.push_back(U' ');
+                lines.back().width += advanceOf(0, U' ');
+                ++i;
+            }
+        }
+    }
+
+    const float lineHeight = fm.lineSkip;
+    const float blockHeight = lineHeight * float(lines.size() - 1) + (fm.ascent - fm.descent);
+    float top = v == VAlign::Top      ? r.max.y
+                : v == VAlign::Bottom ? r.min.y + blockHeight
+                                      : (r.min.y + r.max.y) * 0.5f + blockHeight * 0.5f;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        float x = h == HAlign::Left ? r.min.x : h == HAlign::Right ? r.max.x - line.width : (r.min.x + r.max.x - line.width) * 0.5f;
+        float baseline = std::round(top - fm.ascent - lineHeight * float(l));
+        x = std::round(x);
+        char32_t prev = 0;
+        for (char32_t c : line.text) {
+            if (prev) x += text_.kerning(fontPath, pixelSize, prev, c);
+            const Glyph* g = text_.glyph(fontPath, pixelSize, c);
+            if (!g) break;
+            if (g->texture) {
+                glm::vec2 topLeft{x + g->offset.x, baseline + g->offset.y};
+                quad({{topLeft.x, topLeft.y - g->size.y}, {topLeft.x + g->size.x, topLeft.y}}, g->uv, color, g->texture);
+            }
+            x += g->advance;
+            prev = c;
+        }
+    }
+}
+
+void Painter2D::flush() {
+    if (vertices_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width_, height_);
+    shader_.use();
+    shader_.set("uProjection", glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1.0f, 1.0f));
+    shader_.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, currentTexture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(V)), vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void Painter2D::end() {
+    flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace furrow::window

@@ -1,0 +1,68 @@
+#pragma once
+// Screen-space drawing for widgets and overlays: tinted rectangles, textured or
+// solid, and text, in pixels with the origin at the bottom left. Quads are gathered
+// in submission order and flushed as one draw call per run of the same texture, so a
+// screen of solid panels and text costs a handful of calls.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/window/GlResources.h"
+#include "platform/window/TextAtlas.h"
+
+namespace furrow::window {
+
+struct PixelRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Painter2D {
+public:
+    explicit Painter2D(TextAtlas& text);
+    ~Painter2D();
+    bool init(std::string& error);
+
+    // Starts a frame for a viewport of width x height pixels.
+    void begin(int width, int height);
+    // uv: (u0, v0, u1, v1) with v = 0 at the texture's top row. texture 0: solid colour.
+    void rect(const PixelRect& r, const glm::vec4& color, GLuint texture = 0, glm::vec4 uv = {0, 0, 1, 1});
+    // Only what falls inside clip is drawn; the clip is a rectangle stack.
+    void pushClip(const PixelRect& clip);
+    void popClip();
+    // Text wrapped at word boundaries to the rectangle's width, aligned inside it.
+    // pixelSize is the font's size in pixels; an empty font path uses the default font.
+    void text(const PixelRect& r, std::string_view utf8, int pixelSize, const glm::vec4& color, HAlign h, VAlign v,
+              const std::string& fontPath = {});
+    // Issues what is pending; end() also restores the GL state the 3D pass expects.
+    void flush();
+    void end();
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct V {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture);
+
+    TextAtlas& text_;
+    ShaderProgram shader_;
+    GpuTexture white_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<V> vertices_;
+    GLuint currentTexture_ = 0;
+    std::vector<PixelRect> clips_;
+    int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace furrow::window

@@ -1,0 +1,224 @@
+#include "platform/window/SceneDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/AssetCache.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/WidgetLayout.h"
+
+namespace furrow::window {
+
+namespace {
+
+Shape shapeOf(MeshShape m) {
+    switch (m) {
+        case MeshShape::Box: return Shape::Box;
+        case MeshShape::Plane: return Shape::Plane;
+        case MeshShape::Cylinder: return Shape::Cylinder;
+        case MeshShape::Sphere: return Shape::Sphere;
+        case MeshShape::Capsule: return Shape::Capsule;
+        case MeshShape::Model: return Shape::Box;
+    }
+    return Shape::Box;
+}
+
+bool carriesBlobShadow(const SceneObject& o) {
+    if (o.compareTag(kBlobShadowTag)) return true;
+    for (const auto& c : o.components())
+        if (c->typeName() == "VehicleController") return true;
+    return false;
+}
+
+// Half the widest XZ reach of the meshes at and below o, measured from o.
+float footprintRadius(const SceneObject& o) {
+    float radius = 0.0f;
+    glm::vec3 centre = o.position();
+    for (auto* r : o.getComponentsInChildren<MeshRenderer>()) {
+        if (!r->visible()) continue;
+        const SceneObject& m = r->object();
+        glm::vec3 offset = m.position() - centre;
+        glm::vec3 s = m.lossyScale();
+        radius = std::max(radius, std::hypot(offset.x, offset.z) + 0.5f * std::max(std::abs(s.x), std::abs(s.z)));
+    }
+    return radius > 0.0f ? radius : 0.5f;
+}
+
+}  // namespace
+
+SceneDraw::SceneDraw(WorldRenderer& world, Painter2D& painter, TextureCache& textures)
+    : world_(world), painter_(painter), textures_(textures) {}
+
+GLuint SceneDraw::textureOf(const std::shared_ptr<Texture>& t) {
+    if (!t) return 0;
+    return textures_.get(t, t->version(), t->width(), t->height(), t->pixels().data(), t->pixels().size());
+}
+
+std::shared_ptr<Sprite> SceneDraw::sprite(const std::string& path) {
+    auto it = sprites_.find(path);
+    if (it != sprites_.end()) return it->second;
+    auto s = loadSprite(path);   // reports a failure itself, once here
+    sprites_[path] = s;
+    return s;
+}
+
+void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting) {
+    float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 1.0f;
+    CameraView view = CameraView::lookingAt({0.0f, 6.0f, -12.0f}, {0.0f, 0.0f, 0.0f}, aspect);
+    if (Camera* camera = scene.findObjectOfType<Camera>()) {
+        view.view = camera->viewMatrix();
+        view.projection = camera->projectionMatrix();
+        view.position = camera->object().position();
+        view.right = camera->object().right();
+        view.up = camera->object().up();
+    }
+    world_.beginFrame(view, lighting);
+
+    scene.forEachObject([&](SceneObject& o) {
+        if (!o.activeInScene()) return;
+        for (const auto& c : o.components()) {
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                if (!r->enabled()) continue;
+                if (r->mesh == MeshShape::Model && reportedModels_.insert(r->model).second)
+                    log::warn("model '", r->model, "' on ", o.path(), " is drawn as a box: model files are not read");
+                const auto& materials = r->sharedMaterials();
+                const Material* material = materials.empty() ? nullptr : materials.front().get();
+                glm::vec4 colour = material ? material->mainColor().vec() : glm::vec4(1.0f);
+                GLuint texture = material ? textureOf(material->mainTexture()) : 0;
+                world_.addMesh(shapeOf(r->mesh), material, texture, o.localToWorld(), colour);
+            } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
+                if (!p->enabled() || p->particleCount() == 0) continue;
+                glm::vec4 colour = p->color.vec();
+                GLuint texture = 0;
+                if (p->material) {
+                    colour *= p->material->mainColor().vec();
+                    texture = textureOf(p->material->mainTexture());
+                }
+                for (const auto& particle : p->particles()) world_.addParticle(particle.position, p->size, colour, texture);
+            }
+        }
+        if (carriesBlobShadow(o)) {
+            glm::vec3 at = o.position();
+            world_.addBlobShadow({at.x, 0.0f, at.z}, footprintRadius(o));
+        }
+    });
+    textures_.sweep();
+}
+
+void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
+    auto* ui = Engine::exists() ? Engine::get().system<ui::UiSystem>() : nullptr;
+    if (!ui) return;
+    const glm::vec2 screen(screenSize);
+    const auto& entries = ui->layoutNow(scene).entries();
+    // Each entry's clip: its nearest scroll-view ancestors' rectangles, intersected.
+    std::vector<PixelRect> clips(entries.size(), PixelRect{{-1e9f, -1e9f}, {1e9f, 1e9f}});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ui::WidgetEntry& e = entries[i];
+        if (e.parent >= 0) {
+            const ui::WidgetEntry& p = entries[std::size_t(e.parent)];
+            PixelRect c = clips[std::size_t(e.parent)];
+            if (p.scroll) {
+                c.min = glm::max(c.min, p.screen.min);
+                c.max = glm::min(c.max, p.screen.max);
+            }
+            clips[i] = c;
+        }
+    }
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ui::WidgetEntry& e = entries[i];
+        if (e.alpha <= 0.0f && !e.selectable) continue;
+        painter_.pushClip(clips[i]);
+        const PixelRect rect{e.screen.min, e.screen.max};
+        // The selectable's state tints a graphic on the same object.
+        glm::vec4 tint(1.0f);
+        if (e.selectable && e.graphic) {
+            if (!e.selectable->isInteractable() || !e.interactable) tint = look.disabled;
+            else if (e.selectable->pressed()) tint = look.pressed;
+            else if (e.selectable->hovered()) tint = look.hovered;
+            else tint = look.normal;
+        }
+        if (auto* image = dynamic_cast<ui::Image*>(e.graphic)) {
+            glm::vec4 colour = glm::vec4(image->color.r, image->color.g, image->color.b, e.alpha) * tint;
+            GLuint texture = 0;
+            glm::vec4 uv{0, 0, 1, 1};
+            std::shared_ptr<Texture> picture;
+            if (!image->sprite.empty()) {
+                if (auto s = sprite(image->sprite)) {
+                    picture = s->texture();
+                    if (picture) {
+                        const FloatRect& r = s->rect();
+                        float w = float(picture->width()), h = float(picture->height());
+                        uv = {r.x / w, 1.0f - (r.y + r.height) / h, (r.x + r.width) / w, 1.0f - r.y / h};
+                    }
+                }
+            } else if (image->texture) {
+                // A picture set in code (a download) is a Texture.
+                picture = std::static_pointer_cast<Texture>(image->texture);
+            }
+            texture = textureOf(picture);
+            PixelRect r = rect;
+            float fill = image->fill();
+            if (fill < 1.0f) {
+                r.max.x = r.min.x + (r.max.x - r.min.x) * fill;
+                uv.z = uv.x + (uv.z - uv.x) * fill;
+            }
+            painter_.rect(r, colour, texture, uv);
+        } else if (auto* text = dynamic_cast<ui::Text*>(e.graphic)) {
+            float scale = e.canvas ? e.canvas->scaleAt(screen) : 1.0f;
+            int pixels = std::max(1, int(std::lround(float(text->fontSize) * scale)));
+            int a = int(text->alignment);
+            auto h = HAlign(a % 3);
+            auto v = VAlign(a / 3);
+            std::string font = text->font.empty() ? std::string() : assetCache().resolve(text->font).string();
+            painter_.text(rect, text->text, pixels, glm::vec4(text->color.r, text->color.g, text->color.b, e.alpha) * tint,
+                          h, v, font);
+        } else if (e.graphic) {
+            painter_.rect(rect, glm::vec4(e.graphic->color.r, e.graphic->color.g, e.graphic->color.b, e.alpha) * tint);
+        }
+
+        // Built-in looks for the bar widgets: a track, the filled share, a handle.
+        const float groupAlpha = e.graphic ? 1.0f : std::clamp(e.alpha, 0.0f, 1.0f);
+        auto bar = [&](ui::SlideDirection d, float from, float to, const glm::vec4& colour) {
+            PixelRect r = rect;
+            glm::vec2 size = rect.max - rect.min;
+            switch (d) {
+                case ui::SlideDirection::LeftToRight: r.min.x = rect.min.x + size.x * from; r.max.x = rect.min.x + size.x * to; break;
+                case ui::SlideDirection::RightToLeft: r.max.x = rect.max.x - size.x * from; r.min.x = rect.max.x - size.x * to; break;
+                case ui::SlideDirection::BottomToTop: r.min.y = rect.min.y + size.y * from; r.max.y = rect.min.y + size.y * to; break;
+                case ui::SlideDirection::TopToBottom: r.max.y = rect.max.y - size.y * from; r.min.y = rect.max.y - size.y * to; break;
+            }
+            painter_.rect(r, colour * glm::vec4(1, 1, 1, groupAlpha));
+        };
+        bool live = e.selectable && e.selectable->isInteractable() && e.interactable;
+        glm::vec4 state = !live ? look.disabled : e.selectable && e.selectable->pressed() ? look.pressed
+                          : e.selectable && e.selectable->hovered() ? look.hovered : look.normal;
+        if (auto* slider = dynamic_cast<ui::Slider*>(e.selectable)) {
+            float t = slider->normalizedValue();
+            if (!e.graphic) bar(slider->direction, 0.0f, 1.0f, glm::vec4(0.15f, 0.17f, 0.2f, 0.85f));
+            bar(slider->direction, 0.0f, t, glm::vec4(0.30f, 0.68f, 0.28f, 1.0f) * state);
+            bar(slider->direction, std::max(0.0f, t - 0.03f), std::min(1.0f, t + 0.03f), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f) * state);
+        } else if (auto* scroll = dynamic_cast<ui::ScrollBar*>(e.selectable)) {
+            float size = std::clamp(scroll->size, 0.0f, 1.0f);
+            float from = scroll->value() * (1.0f - size);
+            if (!e.graphic) bar(scroll->direction, 0.0f, 1.0f, glm::vec4(0.15f, 0.17f, 0.2f, 0.6f));
+            bar(scroll->direction, from, from + size, glm::vec4(0.85f, 0.85f, 0.88f, 0.9f) * state);
+        }
+        painter_.popClip();
+    }
+}
+
+}  // namespace furrow::window

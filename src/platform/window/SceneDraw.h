@@ -1,0 +1,68 @@
+#pragma once
+// From scene objects to the two passes.
+//
+// World: every MeshRenderer that is enabled on an active object, with the main colour
+// and main texture of its first shared material (white, untextured without one);
+// batches are keyed by that material, so tiles sharing one material stay one draw call
+// however many there are. Model meshes, which this layer cannot read, draw as boxes
+// (reported once per model). The first enabled Camera gives the view; without one the
+// view looks at the origin from behind and above. Blob shadows go under objects that
+// carry a component named "VehicleController", or that are tagged kBlobShadowTag,
+// sized from the meshes below them. Particles of active effects draw as billboards.
+//
+// Widgets: every entry of the widget layout in draw order, with its alpha (groups
+// included): images (sprite or plain), text, sliders and scroll bars with a built-in
+// look, and the pressed / hovered / non-interactable tints of selectables. Children of
+// a scroll view are clipped to it.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/window/Painter2D.h"
+#include "platform/window/TextureCache.h"
+#include "platform/window/WorldRenderer.h"
+
+namespace furrow {
+class Scene;
+class Sprite;
+class Texture;
+}  // namespace furrow
+
+namespace furrow::window {
+
+constexpr const char* kBlobShadowTag = "BlobShadow";
+
+// Tints that multiply a selectable's graphic colour.
+struct SelectableLook {
+    glm::vec4 normal{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 hovered{0.92f, 0.92f, 0.92f, 1.0f};
+    glm::vec4 pressed{0.74f, 0.74f, 0.74f, 1.0f};
+    glm::vec4 disabled{0.62f, 0.62f, 0.62f, 0.5f};
+};
+
+class SceneDraw {
+public:
+    SceneDraw(WorldRenderer& world, Painter2D& painter, TextureCache& textures);
+
+    // Fills the world pass for a drawable of `screen` pixels.
+    void gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting);
+    // Paints the widgets of scene's live canvases.
+    void paintWidgets(const Scene& scene, glm::ivec2 screen);
+
+    SelectableLook look;
+
+private:
+    GLuint textureOf(const std::shared_ptr<Texture>& texture);
+    std::shared_ptr<Sprite> sprite(const std::string& path);
+
+    WorldRenderer& world_;
+    Painter2D& painter_;
+    TextureCache& textures_;
+    std::map<std::string, std::shared_ptr<Sprite>> sprites_;   // null: failed to load
+    std::set<std::string> reportedModels_;
+};
+
+}  // namespace furrow::window

@@ -1,0 +1,362 @@
+#include "platform/window/WindowHost.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/AssetCache.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/GlApi.h"
+#include "platform/window/Painter2D.h"
+#include "platform/window/SceneDraw.h"
+#include "platform/window/TextAtlas.h"
+#include "platform/window/TextureCache.h"
+
+namespace furrow::window {
+using namespace furrow::gl;
+using Clock = std::chrono::steady_clock;
+
+class WindowHost::FrameSystem final : public EngineSystem {
+public:
+    explicit FrameSystem(WindowHost& host) : host_(host) {}
+    // Before the widget system reads the pointer and behaviours read the axes.
+    int order() const override { return -100; }
+    void beginFrame(Engine&) override;
+    void render(Engine&) override { host_.drawFrame(); }
+
+private:
+    WindowHost& host_;
+};
+
+struct WindowHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    bool padsStarted = false;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glm::ivec2 targetSize{0};
+    // GL owners: made after the context, destroyed before it (see ~WindowHost).
+    std::unique_ptr<TextAtlas> text;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<WorldRenderer> world;
+    std::unique_ptr<Painter2D> painter;
+    std::unique_ptr<SceneDraw> draw;
+    std::unique_ptr<InputRouter> router;
+    std::unique_ptr<FrameSystem> system;
+    Clock::time_point lastFrame{};
+    bool haveLastFrame = false;
+};
+
+void WindowHost::FrameSystem::beginFrame(Engine&) { host_.impl_->router->beginFrame(); }
+
+WindowHost::WindowHost(Engine& engine, const WindowOptions& options)
+    : engine_(engine), options_(options), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, const WindowOptions& options, std::string& whyNot) {
+    std::unique_ptr<WindowHost> host(new WindowHost(engine, options));
+    if (!host->start(whyNot)) return nullptr;
+    return host;
+}
+
+bool WindowHost::start(std::string& whyNot) {
+    Impl& m = *impl_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        whyNot = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    m.videoStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        m.padsStarted = true;
+    else
+        log::warn("gamepads are not available: ", SDL_GetError());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Drawing goes to an offscreen target with its own depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                options_.height, flags);
+    if (!m.window) {
+        whyNot = std::string("no window (") + SDL_GetError() + ")";
+        return false;
+    }
+    m.context = SDL_GL_CreateContext(m.window);
+    if (!m.context) {
+        whyNot = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (!loadGl(whyNot)) return false;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+        whyNot = "OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " is older than 3.3";
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
+        log::warn("vsync is not available: ", SDL_GetError());
+
+    std::string error;
+    m.text = std::make_unique<TextAtlas>(options_.font.empty() ? std::filesystem::path(TextAtlas::kDefaultFont) : options_.font);
+    if (!m.text->init(error)) log::error(error, "; text is not drawn");
+    FontMetrics probe;
+    m.text->metrics({}, 16, probe);   // a missing default font is reported now, once
+    m.textures = std::make_unique<TextureCache>();
+    m.world = std::make_unique<WorldRenderer>();
+    if (!m.world->init(error)) {
+        whyNot = "the 3D shaders do not build: " + error;
+        return false;
+    }
+    m.painter = std::make_unique<Painter2D>(*m.text);
+    if (!m.painter->init(error)) {
+        whyNot = "the widget shaders do not build: " + error;
+        return false;
+    }
+    m.draw = std::make_unique<SceneDraw>(*m.world, *m.painter, *m.textures);
+
+    std::filesystem::path table = options_.inputTable.empty() ? engine_.assets().assetsDir() / "input.json" : options_.inputTable;
+    m.router = std::make_unique<InputRouter>(engine_.input(), InputMap::loadOrBuiltIn(table));
+
+    SDL_GetWindowSize(m.window, &windowSize_.x, &windowSize_.y);
+    SDL_GL_GetDrawableSize(m.window, &drawable_.x, &drawable_.y);
+    resizeTarget();
+    if (!m.fbo) {
+        whyNot = "the offscreen frame buffer cannot be made";
+        return false;
+    }
+    ui::UiSystem::install(engine_);
+    m.system = std::make_unique<FrameSystem>(*this);
+    engine_.addSystem(m.system.get());
+    log::debug("window ", drawable_.x, "x", drawable_.y, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+WindowHost::~WindowHost() {
+    Impl& m = *impl_;
+    if (m.system) engine_.removeSystem(m.system.get());
+    if (m.context) {
+        SDL_GL_MakeCurrent(m.window, m.context);
+        m.draw.reset();
+        m.painter.reset();
+        m.world.reset();
+        m.textures.reset();
+        m.text.reset();
+        if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+        if (m.colour) glDeleteRenderbuffers(1, &m.colour);
+        if (m.depth) glDeleteRenderbuffers(1, &m.depth);
+        SDL_GL_DeleteContext(m.context);
+    }
+    m.router.reset();   // closes the pads
+    if (m.window) SDL_DestroyWindow(m.window);
+    if (m.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+InputRouter& WindowHost::input() { return *impl_->router; }
+
+void WindowHost::resizeTarget() {
+    Impl& m = *impl_;
+    glm::ivec2 size = glm::max(drawable_, glm::ivec2(1));
+    if (m.fbo && size == m.targetSize) return;
+    if (!m.fbo) {
+        glGenFramebuffers(1, &m.fbo);
+        glGenRenderbuffers(1, &m.colour);
+        glGenRenderbuffers(1, &m.depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, m.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &m.fbo);
+        m.fbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.targetSize = size;
+    // The widget layout and the cameras read these.
+    ui::setScreenSize(glm::vec2(size));
+    screen::setSize(size.x, size.y);
+}
+
+void WindowHost::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    AudioSystem::get().setPaused(paused);
+    if (paused) impl_->router->releaseAll();
+    impl_->haveLastFrame = false;
+    log::debug(paused ? "window inactive: game held" : "window active: game resumed");
+}
+
+void WindowHost::handleEvent(const SDL_Event& e) {
+    Impl& m = *impl_;
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    SDL_GetWindowSize(m.window, &windowSize_.x, &windowSize_.y);
+                    SDL_GL_GetDrawableSize(m.window, &drawable_.x, &drawable_.y);
+                    resizeTarget();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                default: break;
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            // A shown full-screen ad takes the pointer; its close button acts on release.
+            bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+            if (down && ads_.fullScreenShowing()) {
+                pointerForAds_ = true;
+                m.router->releaseAll();
+                return;
+            }
+            if (!down && pointerForAds_) {
+                pointerForAds_ = false;
+                glm::vec2 at = e.type == SDL_FINGERUP
+                                   ? glm::vec2(e.tfinger.x * float(drawable_.x), (1.0f - e.tfinger.y) * float(drawable_.y))
+                                   : glm::vec2(float(e.button.x) * float(drawable_.x) / float(std::max(1, windowSize_.x)),
+                                               float(drawable_.y) - float(e.button.y) * float(drawable_.y) /
+                                                                        float(std::max(1, windowSize_.y)));
+                ads_.click(at, glm::vec2(drawable_));
+                return;
+            }
+            break;
+        }
+        default: break;
+    }
+    m.router->handle(e, windowSize_, drawable_);
+}
+
+void WindowHost::drawFrame() {
+    Impl& m = *impl_;
+    SDL_GL_MakeCurrent(m.window, m.context);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    const glm::ivec2 size = m.targetSize;
+    m.draw->gatherWorld(engine_.scene(), size, lighting_);
+    m.world->draw(size.x, size.y);
+    m.painter->begin(size.x, size.y);
+    m.draw->paintWidgets(engine_.scene(), size);
+    ads_.paint(*m.painter, glm::vec2(size));
+    m.painter->end();
+    drawCalls_ = m.world->drawCalls() + m.painter->drawCalls();
+    ++framesDrawn_;
+}
+
+void WindowHost::redraw() { drawFrame(); }
+
+void WindowHost::present() {
+    Impl& m = *impl_;
+    if (options_.hidden) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable_.x, drawable_.y);
+    glBlitFramebuffer(0, 0, m.targetSize.x, m.targetSize.y, 0, 0, drawable_.x, drawable_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(m.window);
+}
+
+bool WindowHost::pump() {
+    Impl& m = *impl_;
+    const auto start = Clock::now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (closed_ || engine_.quitRequested()) return false;
+    if (paused_) {
+        present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return true;
+    }
+    // The first frame after a start or a pause runs one nominal frame rather than the gap.
+    double delta = m.haveLastFrame ? std::chrono::duration<double>(start - m.lastFrame).count() : 1.0 / 60.0;
+    m.lastFrame = start;
+    m.haveLastFrame = true;
+    engine_.frame(std::min(delta, 0.25));
+    ++framesRun_;
+    present();
+
+    if (options_.screenshotAfterFrames > 0 && framesRun_ == std::size_t(options_.screenshotAfterFrames) &&
+        !options_.screenshotPath.empty())
+        requestScreenshot(options_.screenshotPath);
+    if (!pendingShot_.empty()) {
+        std::string error;
+        if (screenshot(pendingShot_, error))
+            log::debug("screenshot written to ", pendingShot_.string());
+        else
+            log::error("screenshot ", pendingShot_.string(), " failed: ", error);
+        pendingShot_.clear();
+    }
+    stats_.record(std::chrono::duration<double>(Clock::now() - start).count(), drawCalls_);
+    if (options_.maxFps > 0) {
+        auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options_.maxFps));
+        std::this_thread::sleep_until(due);
+    }
+    return !closed_ && !engine_.quitRequested();
+}
+
+void WindowHost::requestScreenshot(std::filesystem::path png) { pendingShot_ = std::move(png); }
+
+glm::u8vec4 WindowHost::pixel(int x, int y) {
+    Impl& m = *impl_;
+    glm::u8vec4 out(0);
+    if (x < 0 || y < 0 || x >= m.targetSize.x || y >= m.targetSize.y) return out;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &out[0]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return out;
+}
+
+bool WindowHost::screenshot(const std::filesystem::path& png, std::string& error) {
+    Impl& m = *impl_;
+    if (framesDrawn_ == 0) {
+        error = "nothing has been drawn yet";
+        return false;
+    }
+    const int w = m.targetSize.x, h = m.targetSize.y;
+    std::vector<std::uint8_t> rows(std::size_t(w) * std::size_t(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first; PNG wants the top row first, fully opaque.
+    std::vector<std::uint8_t> flipped(rows.size());
+    const std::size_t stride = std::size_t(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rows.data() + std::size_t(h - 1 - y) * stride, stride, flipped.data() + std::size_t(y) * stride);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(png.string().c_str(), w, h, 4, flipped.data(), int(stride))) {
+        error = "cannot write " + png.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace furrow::window

@@ -1,0 +1,100 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, the input
+// back-end, and the drawing of the engine's scene and widgets.
+//
+// Use:
+//   std::string why;
+//   auto host = window::WindowHost::open(engine, options, why);
+//   if (!host) { log::warn("no window: ", why); /* run headless */ }
+//   while (host->pump()) {}
+//
+// open() fails, with a one-line reason and nothing left behind, when there is no
+// display, no OpenGL 3.3 core context, or the shaders do not build; the caller then
+// runs headless. A missing font only loses text (one error line); a missing or bad
+// input table falls back to the built-in one.
+//
+// Each pump() is one frame: SDL events go to the virtual input (the engine samples them
+// in its input phase), the engine runs one frame of the real time since the last one,
+// its render phase draws the world and the widgets into an offscreen target, and the
+// target is shown. While the window is minimised or has lost focus, sound is paused and
+// engine frames are skipped (the game holds still); both resume when it returns, and
+// the paused time is not counted as frame time. maxFps caps the frame rate by sleeping.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/window/AdOverlay.h"
+#include "platform/window/FrameStats.h"
+#include "platform/window/InputMap.h"
+#include "platform/window/WindowOptions.h"
+#include "platform/window/WorldRenderer.h"
+
+namespace furrow {
+class Engine;
+}
+
+namespace furrow::window {
+
+class WindowHost {
+public:
+    static std::unique_ptr<WindowHost> open(Engine& engine, const WindowOptions& options, std::string& whyNot);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // One frame (or, while paused, a short wait). False once the window was closed or
+    // the engine asked to quit.
+    bool pump();
+    // Draws the current scene without stepping the engine (tests, paused redraws).
+    void redraw();
+
+    // Writes the last drawn frame as a PNG; false with a reason.
+    bool screenshot(const std::filesystem::path& png, std::string& error);
+    // Writes one after the next drawn frame (a driver command); the result is logged.
+    void requestScreenshot(std::filesystem::path png);
+    // Reads one pixel of the last drawn frame, origin bottom-left; RGBA 0..255.
+    glm::u8vec4 pixel(int x, int y);
+
+    FrameSummary stats() const { return stats_.summary(); }
+    bool paused() const { return paused_; }
+    glm::ivec2 drawableSize() const { return drawable_; }
+    int drawCallsLastFrame() const { return drawCalls_; }
+    std::size_t framesDrawn() const { return framesDrawn_; }
+
+    Lighting& lighting() { return lighting_; }
+    AdOverlay& ads() { return ads_; }
+    InputRouter& input();
+    // Feeds an event as if SDL had delivered it (tests, replays).
+    void handleEvent(const union SDL_Event& event);
+    // Pauses or resumes as focus loss would.
+    void setPaused(bool paused);
+
+private:
+    struct Impl;
+    class FrameSystem;
+    explicit WindowHost(Engine& engine, const WindowOptions& options);
+    bool start(std::string& whyNot);
+    void resizeTarget();
+    void drawFrame();
+    void present();
+
+    Engine& engine_;
+    WindowOptions options_;
+    std::unique_ptr<Impl> impl_;
+    Lighting lighting_;
+    AdOverlay ads_;
+    FrameStats stats_;
+    glm::ivec2 drawable_{0};
+    glm::ivec2 windowSize_{0};
+    bool paused_ = false;
+    bool closed_ = false;
+    bool pointerForAds_ = false;
+    int drawCalls_ = 0;
+    std::size_t framesDrawn_ = 0;
+    std::size_t framesRun_ = 0;
+    std::filesystem::path pendingShot_;
+};
+
+}  // namespace furrow::window

@@ -1,0 +1,33 @@
+#pragma once
+// How the window opens. Defaults live here; the program's options and the settings
+// store ("window.width", "window.height", "window.fullscreen", "window.vsync",
+// "window.maxFps", integers) override them.
+#include <filesystem>
+#include <string>
+
+namespace furrow {
+class SettingsStore;
+}
+
+namespace furrow::window {
+
+struct WindowOptions {
+    int width = 1280;                 // drawable pixels (window units on high-DPI screens)
+    int height = 720;
+    bool fullscreen = false;          // desktop-sized, borderless
+    bool vsync = true;
+    int maxFps = 0;                   // frame-time cap; 0: none beyond vsync
+    bool hidden = false;              // no visible window: offscreen runs, tests
+    std::string title = "Furrow";
+    std::filesystem::path font;       // empty: DejaVu Sans
+    std::filesystem::path inputTable; // empty: <assets>/input.json
+    int screenshotAfterFrames = 0;    // with screenshotPath: one picture after that many frames
+    std::filesystem::path screenshotPath;
+
+    // Settings keys override the fields they name; values out of range are reported
+    // (one warning each) and the default kept.
+    static WindowOptions fromSettings(const SettingsStore& settings, WindowOptions defaults);
+    static WindowOptions fromSettings(const SettingsStore& settings) { return fromSettings(settings, WindowOptions()); }
+};
+
+}  // namespace furrow::window

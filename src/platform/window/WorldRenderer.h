@@ -1,0 +1,112 @@
+#pragma once
+// The 3D pass: a sky gradient, a ground plane, lit primitive meshes drawn instanced,
+// blob shadows and camera-facing particles. It knows nothing of scene objects: the
+// scene walk (SceneDraw) fills a frame's lists, then draw() issues them.
+//
+// Batching: instances that share a shape, a material key and a texture are one draw
+// call; opaque batches first, then translucent ones (alpha < 1) without depth writes.
+// Coordinates are the scene's (+X right, +Y up, +Z forward); the view flips Z for GL.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/window/GlResources.h"
+#include "platform/window/Meshes.h"
+
+namespace furrow::window {
+
+// The view to draw from, in GL conventions (the view looks down -Z, clip space -1..1).
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 right{1, 0, 0}, up{0, 1, 0};   // world axes of the camera, for billboards
+
+    // A perspective view from a pose in scene coordinates (forward +Z), fovY in degrees.
+    static CameraView fromPose(glm::vec3 position, const glm::quat& rotation, float fovY, float aspect,
+                               float nearClip = 0.3f, float farClip = 1000.0f);
+    // The view used when the scene has no enabled camera: from behind and above the origin.
+    static CameraView lookingAt(glm::vec3 position, glm::vec3 target, float aspect, float fovY = 60.0f);
+};
+
+struct Lighting {
+    glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));   // the way light travels
+    glm::vec3 sunColor{1.0f, 0.96f, 0.88f};
+    glm::vec3 ambient{0.38f, 0.42f, 0.48f};
+    glm::vec3 skyZenith{0.27f, 0.50f, 0.86f};
+    glm::vec3 skyHorizon{0.78f, 0.87f, 0.96f};
+    glm::vec3 groundColor{0.36f, 0.55f, 0.24f};
+    bool drawGround = true;
+    float groundHeight = -0.01f;   // just under y = 0 so scene planes at 0 win the depth test
+    float fogDensity = 0.0025f;    // per metre, exponential squared
+};
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // Compiles the shaders and builds the meshes; needs a current GL context.
+    bool init(std::string& error);
+
+    void beginFrame(const CameraView& camera, const Lighting& lighting);
+    // materialKey groups instances into batches (a material's address); texture 0: none.
+    void addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model, const glm::vec4& color);
+    // A dark disc on the ground under a point, radius in metres.
+    void addBlobShadow(glm::vec3 groundPoint, float radius);
+    // A camera-facing square of `size` metres.
+    void addParticle(glm::vec3 center, float size, const glm::vec4& color, GLuint texture = 0);
+    // Draws into the bound framebuffer at width x height pixels.
+    void draw(int width, int height);
+
+    int drawCalls() const { return drawCalls_; }
+    std::size_t instanceCount() const { return instances_; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct BatchKey {
+        Shape shape;
+        const void* material;
+        GLuint texture;
+        bool translucent;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& k) const;
+    };
+
+    void drawSky(const glm::mat4& viewProj);
+    void drawInstances(Shape shape, const Instance* data, std::size_t count, GLuint texture);
+    void bindInstanceAttributes(std::size_t byteOffset);
+
+    ShaderProgram meshShader_, skyShader_, blobShader_, particleShader_;
+    Mesh meshes_[kShapeCount];
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GpuTexture white_;
+    std::unordered_map<BatchKey, std::vector<Instance>, BatchKeyHash> batches_;
+    std::vector<Instance> blobs_;
+    // Billboards reuse the instance layout: the first column holds the centre and size.
+    std::unordered_map<GLuint, std::vector<Instance>> particles_;
+    std::vector<Instance> staging_;
+    CameraView camera_;
+    Lighting lighting_;
+    int drawCalls_ = 0;
+    std::size_t instances_ = 0;
+};
+
+}  // namespace furrow::window
