@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/runtime/Screen.h"
 #include "platform/scene/SceneObject.h"
 
 namespace furrow {

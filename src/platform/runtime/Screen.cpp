@@ -1,4 +1,4 @@
-#include "platform/render/Screen.h"
+#include "platform/runtime/Screen.h"
 
 #include "platform/log/Log.h"
 

@@ -36,3 +36,18 @@ bool groupsAllowInteraction(const SceneObject& object) {
 }  // namespace furrow::ui
 
 FURROW_COMPONENT(furrow::ui::CanvasGroup)
+
+namespace furrow::ui {
+
+bool CanvasGroup::setAnimatedValue(std::string_view property, float value) {
+    if (property != "alpha") return false;
+    alpha = value < 0 ? 0 : (value > 1 ? 1 : value);
+    return true;
+}
+
+std::optional<float> CanvasGroup::animatedValue(std::string_view property) const {
+    if (property != "alpha") return std::nullopt;
+    return alpha;
+}
+
+}  // namespace furrow::ui

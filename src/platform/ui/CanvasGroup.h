@@ -3,13 +3,14 @@
 // tree, interactable false makes every selectable below refuse the pointer, and
 // blocksRaycasts false makes the whole subtree transparent to the pointer. Disabling
 // the group removes its effect.
+#include "platform/anim/AnimationTarget.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/WidgetRect.h"
 
 namespace furrow::ui {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Behaviour, public AnimationTarget {
 public:
     static constexpr const char* kTypeName = "CanvasGroup";
     static void bind(Binder<CanvasGroup>& b);
@@ -20,6 +21,9 @@ public:
 
     float clampedAlpha() const;
     void awake() override;
+    // Animation tracks drive "alpha".
+    bool setAnimatedValue(std::string_view property, float value) override;
+    std::optional<float> animatedValue(std::string_view property) const override;
 
 private:
     detail::PartStamp stamp_;

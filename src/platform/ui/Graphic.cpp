@@ -20,3 +20,18 @@ float Graphic::effectiveAlpha() const {
 void Graphic::awake() { detail::warnIfNotLaidOut(*this); }
 
 }  // namespace furrow::ui
+
+namespace furrow::ui {
+
+bool Graphic::setAnimatedValue(std::string_view property, float value) {
+    if (property != "alpha") return false;
+    color.a = value < 0 ? 0 : (value > 1 ? 1 : value);
+    return true;
+}
+
+std::optional<float> Graphic::animatedValue(std::string_view property) const {
+    if (property != "alpha") return std::nullopt;
+    return color.a;
+}
+
+}  // namespace furrow::ui
