@@ -8,7 +8,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
+#include "platform/runtime/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Engine.h"
 
