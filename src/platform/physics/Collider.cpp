@@ -15,15 +15,13 @@ Body* Collider::attachedBody() const {
 }
 
 void Collider::refresh() {
-    if (!Engine::exists()) return;
-    if (auto* w = PhysicsWorld::find(Engine::get())) w->refresh(*this);
+    if (world_) world_->refresh(*this);
 }
 
 void Collider::onEnable() { PhysicsWorld::of(Engine::get()).add(*this); }
 
 void Collider::onDisable() {
-    if (!Engine::exists()) return;
-    if (auto* w = PhysicsWorld::find(Engine::get())) w->remove(*this);
+    if (world_) world_->remove(*this);
 }
 
 void Collider::onDestroy() {

@@ -31,7 +31,8 @@ public:
 
 private:
     friend class PhysicsWorld;
-    std::int32_t proxy_ = -1;
+    PhysicsWorld* world_ = nullptr;   // the world it is part of, while it is
+    std::int32_t proxy_ = -1;         // its slot there
     bool warned_ = false;
 };
 

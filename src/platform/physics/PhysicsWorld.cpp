@@ -11,7 +11,7 @@
 namespace furrow {
 namespace {
 
-constexpr std::size_t kSweepPerStep = 8;      // statics re-checked for motion each step
+constexpr std::size_t kParkedPerStep = 8;     // colliders with a bad shape re-checked each step
 constexpr std::uint16_t kStillSteps = 50;     // a moving collider without a body this still rejoins the grid
 constexpr int kOversizeCells = 16;            // statics wider than this many cells skip the grid
 constexpr std::size_t kMaxCells = 1u << 22;
@@ -44,34 +44,41 @@ std::vector<Owned>& ownedWorlds() {
 // ---------------------------------------------------------------------------------
 enum class Where : std::uint8_t { None, Parked, Pending, Grid, Oversize, Outside, Moving };
 
-struct PhysicsWorld::Proxy {
-    Collider* collider = nullptr;   // null: a free slot
+// Laid out so that the broadphase's look at a candidate (bounds, stamp, validity)
+// reads one cache line.
+struct alignas(64) PhysicsWorld::Proxy {
+    glm::vec3 lo{0.0f}, hi{0.0f};   // world bounds
+    std::uint32_t stamp = 0;
+    bool valid = false;
+    bool aligned = false;
+    bool promoting = false;
+    bool rootPoseCached = false;    // translation-only updates may use the cache below
     SceneObject* object = nullptr;
+    Collider* collider = nullptr;   // null: a free slot
     Body* body = nullptr;
     // World shape: box centre, unit axes (columns) and half extents, or sphere centre
-    // and radius; lo/hi bound either.
+    // and radius.
     glm::vec3 center{0.0f};
     glm::mat3 axes{1.0f};
     glm::vec3 half{0.0f};
     float radius = 0.0f;
-    glm::vec3 lo{0.0f}, hi{0.0f};
     // What the shape was computed from, to notice changes.
     std::uint32_t poseVersion = 0;
     glm::vec3 fieldCenter{0.0f};
     glm::vec4 fieldSize{0.0f};
-    std::uint32_t stamp = 0;
-    std::uint32_t listIndex = 0;   // position in the list named by `where`
+    glm::quat rootRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 rootScale{1.0f};
+    glm::vec3 rootOffset{0.0f};     // centre minus the object's position
+    std::uint32_t listIndex = 0;    // position in the list named by `where`
     std::int32_t cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;   // grid cells while filed there
     std::uint16_t still = 0;
     ShapeKind kind = ShapeKind::Box;
     Where where = Where::None;
-    bool valid = false;
-    bool aligned = false;
-    bool promoting = false;
 };
 
 struct PhysicsWorld::Event {
     Ref<Collider> a, b;
+    Ref<Body> bodyA, bodyB;   // as they were when the contact changed
     bool enter;
 };
 
@@ -368,6 +375,7 @@ void PhysicsWorld::add(Collider& c) {
     if (c.proxy_ >= 0) return;
     std::uint32_t id = newProxy(c);
     c.proxy_ = static_cast<std::int32_t>(id);
+    c.world_ = this;
     Proxy& p = proxies_[id];
     if (p.body) {
         makeMoving(id);
@@ -387,6 +395,7 @@ void PhysicsWorld::remove(Collider& c) {
     proxies_[id] = Proxy{};
     freeProxies_.push_back(id);
     c.proxy_ = -1;
+    c.world_ = nullptr;
 }
 
 void PhysicsWorld::forget(Collider& c) {
@@ -397,6 +406,7 @@ void PhysicsWorld::forget(Collider& c) {
         proxies_[id] = Proxy{};
         freeProxies_.push_back(id);
         c.proxy_ = -1;
+        c.world_ = nullptr;
     }
     std::erase_if(events_, [&](const Event& e) {
         Collider* a = e.a.get();
@@ -461,6 +471,7 @@ void PhysicsWorld::unlist(std::uint32_t id) {
         case Where::Oversize: take(oversize_); break;
         case Where::Outside: take(outside_); break;
         case Where::Moving: take(moving_); break;
+        case Where::Parked: take(parked_); break;
         case Where::Grid:
             for (std::int32_t z = p.cz0; z <= p.cz1; ++z)
                 for (std::int32_t x = p.cx0; x <= p.cx1; ++x) {
@@ -472,8 +483,7 @@ void PhysicsWorld::unlist(std::uint32_t id) {
                     }
                 }
             break;
-        case Where::None:
-        case Where::Parked: break;
+        case Where::None: break;
     }
     if (p.where != Where::None && p.where != Where::Moving && p.where != Where::Parked) --staticCount_;
     p.where = Where::None;
@@ -500,16 +510,45 @@ void PhysicsWorld::dropContactsOf(std::uint32_t id, bool sendExits) {
     auto involves = [id](std::uint64_t k) { return std::uint32_t(k >> 32) == id || std::uint32_t(k) == id; };
     for (std::uint64_t k : contacts_) {
         if (!involves(k) || !sendExits) continue;
-        events_.push_back({proxies_[std::uint32_t(k >> 32)].collider, proxies_[std::uint32_t(k)].collider, false});
+        events_.push_back(makeEvent(k, false));
     }
     std::erase_if(contacts_, involves);
 }
 
+PhysicsWorld::Event PhysicsWorld::makeEvent(std::uint64_t key, bool enter) const {
+    const Proxy& a = proxies_[std::uint32_t(key >> 32)];
+    const Proxy& b = proxies_[std::uint32_t(key)];
+    return Event{a.collider, b.collider, a.body, b.body, enter};
+}
+
 // ---- shapes ----
+
+namespace {
+template <class Proxy>
+bool fieldsChanged(const Proxy& p) {
+    const Collider& c = *p.collider;
+    if (c.center != p.fieldCenter) return true;
+    if (p.kind == ShapeKind::Box) return static_cast<const BoxCollider&>(c).size != glm::vec3(p.fieldSize);
+    return static_cast<const SphereCollider&>(c).radius != p.fieldSize.w;
+}
+}  // namespace
+
 
 bool PhysicsWorld::updateShape(Proxy& p) {
     const Collider& c = *p.collider;
-    const glm::mat4& m = p.object->localToWorld();
+    SceneObject& obj = *p.object;
+    const bool root = obj.parent() == nullptr;
+    if (root && p.rootPoseCached && p.valid && obj.localRotation() == p.rootRotation && obj.localScale() == p.rootScale &&
+        !fieldsChanged(p)) {
+        // Moved without turning or scaling (a vehicle on a straight): shift the shape.
+        p.poseVersion = obj.poseVersion();
+        glm::vec3 shift = obj.localPosition() + p.rootOffset - p.center;
+        p.center += shift;
+        p.lo += shift;
+        p.hi += shift;
+        return true;
+    }
+    const glm::mat4& m = obj.localToWorld();
     p.poseVersion = p.object->poseVersion();
     p.fieldCenter = c.center;
     const bool box = p.kind == ShapeKind::Box;
@@ -546,6 +585,12 @@ bool PhysicsWorld::updateShape(Proxy& p) {
     }
     if (!problem && !(finite(p.lo) && finite(p.hi))) problem = "a shape too large to represent";
     p.valid = problem == nullptr;
+    p.rootPoseCached = root && p.valid;
+    if (p.rootPoseCached) {
+        p.rootRotation = obj.localRotation();
+        p.rootScale = obj.localScale();
+        p.rootOffset = p.center - obj.localPosition();
+    }
     Collider& mc = *p.collider;
     if (!p.valid && !mc.warned_) {
         mc.warned_ = true;
@@ -556,15 +601,6 @@ bool PhysicsWorld::updateShape(Proxy& p) {
     return p.valid;
 }
 
-namespace {
-template <class Proxy>
-bool fieldsChanged(const Proxy& p) {
-    const Collider& c = *p.collider;
-    if (c.center != p.fieldCenter) return true;
-    if (p.kind == ShapeKind::Box) return static_cast<const BoxCollider&>(c).size != glm::vec3(p.fieldSize);
-    return static_cast<const SphereCollider&>(c).radius != p.fieldSize.w;
-}
-}  // namespace
 
 // ---- the grid ----
 
@@ -616,6 +652,8 @@ void PhysicsWorld::fileStatic(std::uint32_t id) {
     Proxy& p = proxies_[id];
     if (!updateShape(p)) {
         p.where = Where::Parked;
+        p.listIndex = static_cast<std::uint32_t>(parked_.size());
+        parked_.push_back(id);
         return;
     }
     ++staticCount_;
@@ -672,21 +710,15 @@ bool PhysicsWorld::validateStatic(std::uint32_t id) {
     return p.valid;
 }
 
+// Colliders parked for a bad shape are re-checked a few at a time, so a shape fixed
+// by code or by the driver joins in without a refresh().
 void PhysicsWorld::sweepStatics() {
-    if (proxies_.empty()) return;
-    for (std::size_t k = 0; k < kSweepPerStep && k < proxies_.size(); ++k) {
-        if (sweepAt_ >= proxies_.size()) sweepAt_ = 0;
-        std::uint32_t id = static_cast<std::uint32_t>(sweepAt_++);
+    for (std::size_t k = 0; k < kParkedPerStep && !parked_.empty(); ++k) {
+        if (sweepAt_ >= parked_.size()) sweepAt_ = 0;
+        std::uint32_t id = parked_[sweepAt_];
         Proxy& p = proxies_[id];
-        if (!p.collider) continue;
-        if (p.where == Where::Parked) {
-            if (updateShape(p)) makeStatic(id);
-        } else if (p.where == Where::Grid || p.where == Where::Oversize || p.where == Where::Outside) {
-            if (p.poseVersion != p.object->poseVersion()) {
-                unlist(id);
-                makeMoving(id);
-            }
-        }
+        if (updateShape(p)) makeStatic(id);   // leaves parked_, the next one moves into this place
+        else ++sweepAt_;
     }
 }
 
@@ -720,7 +752,8 @@ void PhysicsWorld::step(float dt) {
     // Moving colliders: new shapes where something changed; those without a body that
     // stood still long enough rejoin the grid (before it is brought up to date, so
     // their contacts carry on without a gap).
-    std::vector<std::uint32_t> settled;
+    std::vector<std::uint32_t>& settled = settled_;
+    settled.clear();
     for (std::uint32_t id : moving_) {
         Proxy& p = proxies_[id];
         if (p.poseVersion != p.object->poseVersion() || fieldsChanged(p)) {
@@ -746,7 +779,7 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    std::vector<std::uint32_t> solids;
+    std::vector<std::uint32_t>& solids = solids_;
     for (Body* b : bodies_) {
         if (b->isKinematic) continue;
         if (!finite(b->velocity)) {
@@ -754,7 +787,10 @@ void PhysicsWorld::moveBodies(float dt) {
             b->velocity = glm::vec3(0.0f);
         }
         SceneObject& o = b->object();
-        if (b->velocity != glm::vec3(0.0f)) o.setPosition(o.position() + b->velocity * dt);
+        if (b->velocity != glm::vec3(0.0f)) {
+            if (o.parent()) o.setPosition(o.position() + b->velocity * dt);
+            else o.setLocalPosition(o.localPosition() + b->velocity * dt);
+        }
         solids.clear();
         for (std::uint32_t id : moving_) {
             Proxy& p = proxies_[id];
@@ -815,7 +851,9 @@ void PhysicsWorld::findContacts() {
         std::uint32_t ia = moving_[i];
         if (!proxies_[ia].valid) continue;
         forCandidates(proxies_[ia].lo, proxies_[ia].hi, [&](std::uint32_t ib) {
-            if (validateStatic(ib)) testPair(ia, ib);
+            // Only statics whose filed bounds reach this collider are checked for
+            // motion: that covers every contact that could end here.
+            if (boundsOverlap(proxies_[ia], proxies_[ib]) && validateStatic(ib)) testPair(ia, ib);
         });
         for (std::size_t j = i + 1; j < moving_.size(); ++j) testPair(ia, moving_[j]);
     }
@@ -831,10 +869,9 @@ void PhysicsWorld::findContacts() {
 
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
-    auto event = [&](std::uint64_t k, bool enter) {
-        events_.push_back({proxies_[std::uint32_t(k >> 32)].collider, proxies_[std::uint32_t(k)].collider, enter});
-    };
-    std::vector<std::uint64_t> enters;
+    auto event = [&](std::uint64_t k, bool enter) { events_.push_back(makeEvent(k, enter)); };
+    std::vector<std::uint64_t>& enters = enters_;
+    enters.clear();
     std::size_t i = 0, j = 0;
     while (i < contacts_.size() || j < current_.size()) {
         if (j == current_.size() || (i < contacts_.size() && contacts_[i] < current_[j])) event(contacts_[i++], false);
@@ -845,26 +882,33 @@ void PhysicsWorld::findContacts() {
     contacts_.swap(current_);
 }
 
-namespace {
-void tell(SceneObject& o, Collider& other, bool enter) {
+bool PhysicsWorld::isBehaviour(Component* c) {
+    // A direct-mapped cache by class: dynamic_cast is slow next to a trigger callback.
+    const TypeInfo* t = &c->type();
+    auto& slot = behaviourCache_[(reinterpret_cast<std::uintptr_t>(t) >> 4) % behaviourCache_.size()];
+    if (slot.first != t) slot = {t, dynamic_cast<Behaviour*>(c) != nullptr};
+    return slot.second;
+}
+
+void PhysicsWorld::tell(SceneObject& o, Collider& other, bool enter) {
     if (!o.activeInScene()) return;
     // Index loop: a receiver may add components.
     for (std::size_t i = 0; i < o.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
-        if (!b || !b->awoken()) continue;
+        Component* c = o.components()[i].get();
+        if (!isBehaviour(c)) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!b->awoken()) continue;
         if (!o.activeInScene()) return;
         if (enter) Scene::guarded(*b, "onTriggerEnter", [&] { b->onTriggerEnter(other); });
         else Scene::guarded(*b, "onTriggerExit", [&] { b->onTriggerExit(other); });
     }
 }
 
-void tellSide(Collider& self, Collider& other, bool enter) {
+void PhysicsWorld::tellSide(Collider& self, Body* body, Collider& other, bool enter) {
     SceneObject& o = self.object();
-    Body* body = self.attachedBody();
     tell(o, other, enter);
     if (body && &body->object() != &o) tell(body->object(), other, enter);
 }
-}  // namespace
 
 void PhysicsWorld::deliver() {
     if (events_.empty()) return;
@@ -873,8 +917,8 @@ void PhysicsWorld::deliver() {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        tellSide(*a, *b, e.enter);
-        if ((a = e.a.get()) && (b = e.b.get())) tellSide(*b, *a, e.enter);
+        tellSide(*a, e.bodyA.get(), *b, e.enter);
+        if ((a = e.a.get()) && (b = e.b.get())) tellSide(*b, e.bodyB.get(), *a, e.enter);
     }
     delivering_.clear();
 }

@@ -16,17 +16,22 @@
 // statics far larger than a cell go into a short list tested every time. Colliders
 // with a body, and statics seen to move, are "moving": each step only they are
 // tested, against the grid cells they cover and against each other, so a step costs
-// what moves and what it touches, not the number of static tiles. A static's pose is
-// checked whenever a query touches it, and a few statics are re-checked each step in
-// turn, so a static moved by code is found (at once near a moving collider, within
-// statics/16 steps elsewhere); one that stays still for a second rejoins the grid.
-// Objects that move often should carry a kinematic Body.
+// what moves and what it touches, not the number of static tiles.
+//
+// Statics are not polled for motion (that would cost every static every step).
+// One moved by code is noticed when a moving collider or a ray cast reaches the place
+// where it was filed, which ends its old contacts correctly; anywhere else it is
+// noticed only after refresh(), or when it is disabled and enabled again. Objects
+// that move should carry a Body (kinematic when code moves them); a collider found
+// moving joins the moving set and goes back to the grid after a second standing still.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -135,6 +140,10 @@ private:
     void findContacts();
     void testPair(std::uint32_t a, std::uint32_t b);
     void deliver();
+    void tellSide(Collider& self, Body* body, Collider& other, bool enter);
+    void tell(SceneObject& o, Collider& other, bool enter);
+    bool isBehaviour(Component* c);
+    Event makeEvent(std::uint64_t key, bool enter) const;
     template <class Fn>
     void forCandidates(const glm::vec3& lo, const glm::vec3& hi, Fn&& fn);
     void dropContactsOf(std::uint32_t id, bool sendExits);
@@ -145,6 +154,7 @@ private:
     std::vector<std::uint32_t> oversize_;    // statics too large for the grid
     std::vector<std::uint32_t> outside_;     // statics filed after the build, beyond its bounds
     std::vector<std::uint32_t> pending_;     // statics waiting for the grid
+    std::vector<std::uint32_t> parked_;      // colliders with a bad shape
     std::vector<std::uint32_t> promote_;     // statics found moving during a query
     std::unique_ptr<Grid> grid_;
     std::vector<Body*> bodies_;
@@ -158,6 +168,10 @@ private:
     std::uint32_t ignore_[kLayerCount] = {};   // bit j of ignore_[i]: layers i and j ignore each other
     std::vector<std::string> layerNames_;
     std::unordered_set<std::string> warnedRays_;
+    std::array<std::pair<const TypeInfo*, bool>, 64> behaviourCache_{};
+    // Scratch lists kept between steps so that a step allocates nothing.
+    std::vector<std::uint32_t> settled_, solids_;
+    std::vector<std::uint64_t> enters_;
 };
 
 // The running engine's world.
