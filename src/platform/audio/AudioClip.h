@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/TypeRegistry.h"
+
 namespace furrow {
 
 struct AudioClip {
@@ -29,5 +31,16 @@ using ClipPtr = std::shared_ptr<const AudioClip>;
 ClipPtr loadClip(const std::filesystem::path& file);
 // The same for bytes already in memory; `name` is what the error line and the clip call it.
 ClipPtr decodeClip(std::span<const std::uint8_t> bytes, const std::string& name);
+
+// Clip fields bind from a sound file's path below assets/; reading one makes sure the
+// engine's audio (and with it the clip loader) exists.
+void ensureClipLoader();
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> : AssetFieldCodec<AudioClip> {
+    static void read(const Json& j, std::shared_ptr<AudioClip>& out, LoadContext& ctx) {
+        ensureClipLoader();
+        AssetFieldCodec<AudioClip>::read(j, out, ctx);
+    }
+};
 
 }  // namespace furrow

@@ -18,6 +18,8 @@ AudioSystem::AudioSystem() : output_(openAudioOutput(mixer_, true)) {
 
 AudioSystem::~AudioSystem() = default;
 
+void ensureClipLoader() { AudioSystem::get(); }
+
 AudioSystem& AudioSystem::get() { return Engine::get().ensureSystem<AudioSystem>(); }
 
 void AudioSystem::openDevice() {

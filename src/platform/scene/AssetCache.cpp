@@ -52,6 +52,13 @@ SceneObject* AssetCache::templateObject(const std::string& templateName, std::st
     return t;
 }
 
+namespace detail {
+std::shared_ptr<void> loadAsset(std::type_index type, const std::string& path, std::string& error) {
+    return assetCache().loadAny(type, path, error);
+}
+std::string assetPath(const void* asset) { return assetCache().pathOf(asset); }
+}  // namespace detail
+
 void AssetCache::clear() {
     templates_.clear();
     cache_.clear();

@@ -50,22 +50,4 @@ private:
 
 AssetCache& assetCache();
 
-// Asset fields: std::shared_ptr<T> bound from a path below assets/.
-template <class T>
-struct FieldCodec<std::shared_ptr<T>> {
-    static std::string typeName() { return "asset " + detail::demangledName(typeid(T).name()); }
-    static void read(const Json& j, std::shared_ptr<T>& out, LoadContext&) {
-        out.reset();
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
-        if (!j.is_string()) detail::throwBind("expected an asset path, got " + detail::jsonKind(j));
-        std::string error;
-        out = assetCache().load<T>(j.get<std::string>(), error);
-        if (!out) detail::throwBind(error.empty() ? "cannot load asset '" + j.get<std::string>() + "'" : error);
-    }
-    static Json write(const std::shared_ptr<T>& a) {
-        if (!a) return nullptr;
-        return assetCache().pathOf(a.get());
-    }
-};
-
 }  // namespace furrow

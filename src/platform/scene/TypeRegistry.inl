@@ -3,6 +3,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <typeindex>
 #include <typeinfo>
 
 #include "platform/scene/Component.h"
@@ -246,6 +247,32 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<C
         for (auto& fi : typeInfo<R>().fields) fi.visitRefs(&r, f);
     }
 };
+
+// Asset fields: std::shared_ptr<T> bound from a path below assets/ (see AssetCache).
+namespace detail {
+std::shared_ptr<void> loadAsset(std::type_index type, const std::string& path, std::string& error);
+std::string assetPath(const void* asset);
+}  // namespace detail
+
+template <class T>
+struct AssetFieldCodec {
+    static std::string typeName() { return "asset " + detail::demangledName(typeid(T).name()); }
+    static void read(const Json& j, std::shared_ptr<T>& out, LoadContext&) {
+        out.reset();
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
+        if (!j.is_string()) detail::throwBind("expected an asset path, got " + detail::jsonKind(j));
+        std::string error;
+        out = std::static_pointer_cast<T>(detail::loadAsset(std::type_index(typeid(T)), j.get<std::string>(), error));
+        if (!out) detail::throwBind(error.empty() ? "cannot load asset '" + j.get<std::string>() + "'" : error);
+    }
+    static Json write(const std::shared_ptr<T>& a) {
+        if (!a) return nullptr;
+        return detail::assetPath(a.get());
+    }
+};
+
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> : AssetFieldCodec<T> {};
 
 // ---------------------------------------------------------------------------------
 // Method arguments.

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneFile.h"
 
 using namespace furrow;
 
@@ -50,4 +51,14 @@ TEST(SoundEmitter, OneShotsOverlapAndThePauseHoldsThem) {
     EXPECT_FALSE(e->isPlaying());
     AudioSystem::get().setListenerVolume(0.0f);
     EXPECT_FLOAT_EQ(AudioSystem::get().listenerVolume(), 0.0f);
+}
+
+TEST(SoundEmitter, ClipFieldsLoadFromSceneDataBeforeAnySoundPlayed) {
+    log::setEchoToStderr(false);
+    Engine engine(EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/tests/platform/audio", .dataDir = ::testing::TempDir() + "furrow-sound3"});
+    auto* e = engine.scene().createObject("speaker")->addComponent<SoundEmitter>();
+    EXPECT_EQ(setFieldNow(*e, "clip", "data/tone-half-second.ogg"), "");
+    ASSERT_TRUE(e->clip);
+    EXPECT_NEAR(e->clip->length(), 0.5, 0.01);
+    EXPECT_NE(setFieldNow(*e, "clip", "data/missing.ogg"), "");
 }
