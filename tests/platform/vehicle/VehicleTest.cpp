@@ -1,0 +1,204 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace furrow;
+
+namespace {
+
+struct VehicleFixture : ::testing::Test {
+    Engine engine{EngineOptions{.assetsDir = ::testing::TempDir() + "furrow-vehicle-assets",
+                                .dataDir = ::testing::TempDir() + "furrow-vehicle"}};
+    SceneObject* car = nullptr;
+    Body* body = nullptr;
+    VehicleController* controller = nullptr;
+
+    void SetUp() override {
+        log::setEchoToStderr(false);
+        log::clearCapture();
+        car = engine.scene().createObject("Tractor");
+        body = car->addComponent<Body>();
+        auto* hull = car->addComponent<BoxCollider>();
+        hull->size = {2, 1.5f, 4};
+        controller = car->addComponent<VehicleController>();
+    }
+    void hold(float vertical, float horizontal = 0.0f) {
+        engine.input().setAxis("Vertical", vertical);
+        engine.input().setAxis("Horizontal", horizontal);
+    }
+};
+
+struct DriveCase {
+    const char* name;
+    bool acceptsInput;
+    bool kinematic;
+    bool byCode;
+    bool moves;
+};
+
+struct Driving : VehicleFixture, ::testing::WithParamInterface<DriveCase> {};
+
+}  // namespace
+
+TEST_P(Driving, FullThrottleForTwoSeconds) {
+    const DriveCase& c = GetParam();
+    controller->acceptsInput = c.acceptsInput;
+    body->isKinematic = c.kinematic;
+    if (c.byCode) controller->setDriveInput(1.0f, 0.0f);
+    else hold(1.0f);
+    engine.runSeconds(2.0);
+    if (c.moves) {
+        // 4 m/s^2 for 2 s: about 8 m/s and 8 m, straight ahead.
+        EXPECT_NEAR(controller->speed(), 8.0f, 0.2f);
+        EXPECT_NEAR(car->position().z, 8.0f, 0.5f);
+        EXPECT_NEAR(car->position().x, 0.0f, 1e-4f);
+    } else {
+        EXPECT_EQ(car->position(), glm::vec3(0.0f));
+        EXPECT_EQ(controller->speed(), 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, Driving,
+                         ::testing::Values(DriveCase{"AcceptingInput", true, false, false, true},
+                                           DriveCase{"RefusingInput", false, false, false, false},
+                                           DriveCase{"Frozen", true, true, false, false},
+                                           DriveCase{"AutopilotWhileRefusingInput", false, false, true, true},
+                                           DriveCase{"AutopilotFrozen", false, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleFixture, TopSpeedBrakingAndReverse) {
+    hold(1.0f);
+    engine.runSeconds(6.0);
+    EXPECT_FLOAT_EQ(controller->speed(), controller->maxSpeed);
+    hold(-1.0f);
+    engine.runSeconds(1.0);   // 10 m/s^2 of brake from 12 m/s
+    EXPECT_NEAR(controller->speed(), 2.0f, 0.25f);
+    engine.runSeconds(3.0);
+    EXPECT_FLOAT_EQ(controller->speed(), -controller->maxReverseSpeed);
+    hold(0.0f);
+    controller->acceptsInput = false;   // refused input brakes to a stop
+    float z = car->position().z;
+    engine.runSeconds(1.0);
+    EXPECT_EQ(controller->speed(), 0.0f);
+    EXPECT_LT(car->position().z, z);
+}
+
+TEST_F(VehicleFixture, SteeringRightTurnsClockwiseSeenFromAbove) {
+    hold(1.0f, 1.0f);
+    engine.runSeconds(2.0);
+    EXPECT_GT(car->position().x, 0.5f);
+    float yaw = car->eulerAngles().y;
+    EXPECT_GT(yaw, 10.0f);
+    EXPECT_LT(yaw, 180.0f);
+    hold(0.0f, 1.0f);   // no speed, no turning
+    controller->acceptsInput = false;
+    engine.runSeconds(2.0);
+    float still = car->eulerAngles().y;
+    engine.runSeconds(1.0);
+    EXPECT_FLOAT_EQ(car->eulerAngles().y, still);
+}
+
+TEST_F(VehicleFixture, AWallStopsTheVehicleAndItCanBackAway) {
+    auto* wall = engine.scene().createObject("Wall");
+    wall->setPosition({0, 0, 20});
+    wall->addComponent<BoxCollider>()->size = {30, 3, 1};   // face at z = 19.5
+    hold(1.0f);
+    engine.runSeconds(8.0);
+    EXPECT_NEAR(car->position().z, 17.5f, 0.01f);   // nose (z + 2) against the face
+    EXPECT_NEAR(controller->speed(), 0.0f, 0.1f);
+    hold(-1.0f);
+    engine.runSeconds(2.0);
+    EXPECT_LT(car->position().z, 15.0f);
+}
+
+TEST_F(VehicleFixture, FollowsTheGroundHeight) {
+    controller->groundHeight = [](float, float z) { return 0.1f * z; };   // a gentle 10 % slope
+    hold(1.0f);
+    engine.runSeconds(3.0);
+    EXPECT_NEAR(car->position().y, 0.1f * car->position().z, 0.05f);
+    EXPECT_TRUE(std::isfinite(car->position().y));
+}
+
+TEST_F(VehicleFixture, AutopilotReachesItByName) {
+    controller->acceptsInput = false;
+    EXPECT_TRUE(engine.invoke(*controller, "SetThrottle", 1.0f));
+    engine.runSeconds(1.0);
+    EXPECT_GT(controller->speed(), 3.0f);
+    EXPECT_TRUE(engine.invoke(*controller, "ReleaseDriveInput"));
+    engine.runSeconds(2.0);
+    EXPECT_EQ(controller->speed(), 0.0f);
+}
+
+// ---- follow camera ----
+
+namespace {
+struct CameraFixture : VehicleFixture {
+    FollowCamera* camera = nullptr;
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        auto* rig = engine.scene().createObject("CameraRig");
+        rig->setPosition({20, 10, 20});
+        camera = rig->addComponent<FollowCamera>();
+        camera->target = car;
+        camera->distance = 6.0f;
+        camera->height = 2.5f;
+    }
+    glm::vec3 at() const { return camera->object().position(); }
+};
+}  // namespace
+
+TEST_F(CameraFixture, SettlesBehindAndAboveItsTargetLookingAtIt) {
+    engine.runSeconds(3.0);
+    EXPECT_NEAR(glm::length(at() - glm::vec3(0, 2.5f, -6)), 0.0f, 0.01f);
+    glm::vec3 toTarget = glm::normalize(glm::vec3(0, 1, 0) - at());
+    EXPECT_GT(glm::dot(camera->object().forward(), toTarget), 0.9999f);
+
+    car->setEulerAngles({0, 90, 0});   // now facing +X: the camera swings round to -X
+    engine.runSeconds(3.0);
+    EXPECT_NEAR(glm::length(at() - glm::vec3(-6, 2.5f, 0)), 0.0f, 0.01f);
+}
+
+TEST_F(CameraFixture, ChasesSmoothlyRatherThanJumping) {
+    engine.runFrames(1);
+    float first = glm::length(at() - glm::vec3(20, 10, 20));
+    EXPECT_GT(first, 0.1f);
+    EXPECT_LT(first, 3.0f);
+    camera->damping = 0.0f;   // rigid
+    engine.runFrames(1);
+    EXPECT_NEAR(glm::length(at() - glm::vec3(0, 2.5f, -6)), 0.0f, 1e-4f);
+}
+
+TEST_F(CameraFixture, AZeroLengthFrameLeavesItInPlace) {
+    engine.runFrames(5);
+    glm::vec3 before = at();
+    glm::quat turn = camera->object().rotation();
+    engine.clock().timeScale = 0.0f;
+    engine.runFrames(3);
+    engine.frame(0.0);
+    EXPECT_EQ(at(), before);
+    EXPECT_EQ(camera->object().rotation(), turn);
+    EXPECT_EQ(log::count(log::Level::Warning), 0u);
+}
+
+TEST_F(CameraFixture, ATargetFacingStraightUpKeepsTheLastHeading) {
+    engine.runSeconds(3.0);
+    car->setEulerAngles({-90, 0, 0});   // nose up: no horizontal heading
+    engine.runSeconds(1.0);
+    glm::vec3 p = at();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(glm::length(p - glm::vec3(0, 2.5f, -6)), 0.0f, 0.01f);
+}
+
+TEST_F(CameraFixture, WithoutATargetItStays) {
+    camera->target = nullptr;
+    engine.runSeconds(1.0);
+    EXPECT_EQ(at(), glm::vec3(20, 10, 20));
+    engine.invoke(*camera, "SetTarget", Value(car));
+    engine.invoke(*camera, "Snap");
+    EXPECT_NEAR(glm::length(at() - glm::vec3(0, 2.5f, -6)), 0.0f, 1e-4f);
+}
