@@ -323,29 +323,33 @@ bool WindowHost::pump() {
 
 void WindowHost::requestScreenshot(std::filesystem::path png) { pendingShot_ = std::move(png); }
 
-glm::u8vec4 WindowHost::pixel(int x, int y) {
+glm::u8vec4 WindowHost::Frame::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
+    const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+WindowHost::Frame WindowHost::capture() {
     Impl& m = *impl_;
-    glm::u8vec4 out(0);
-    if (x < 0 || y < 0 || x >= m.targetSize.x || y >= m.targetSize.y) return out;
+    Frame f;
+    f.width = m.targetSize.x;
+    f.height = m.targetSize.y;
+    f.rgba.resize(std::size_t(f.width) * std::size_t(f.height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &out[0]);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return out;
+    return f;
 }
 
 bool WindowHost::screenshot(const std::filesystem::path& png, std::string& error) {
-    Impl& m = *impl_;
     if (framesDrawn_ == 0) {
         error = "nothing has been drawn yet";
         return false;
     }
-    const int w = m.targetSize.x, h = m.targetSize.y;
-    std::vector<std::uint8_t> rows(std::size_t(w) * std::size_t(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Frame frame = capture();
+    const int w = frame.width, h = frame.height;
+    const std::vector<std::uint8_t>& rows = frame.rgba;
     // GL reads bottom row first; PNG wants the top row first, fully opaque.
     std::vector<std::uint8_t> flipped(rows.size());
     const std::size_t stride = std::size_t(w) * 4;

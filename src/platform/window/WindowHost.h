@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -54,8 +55,13 @@ public:
     bool screenshot(const std::filesystem::path& png, std::string& error);
     // Writes one after the next drawn frame (a driver command); the result is logged.
     void requestScreenshot(std::filesystem::path png);
-    // Reads one pixel of the last drawn frame, origin bottom-left; RGBA 0..255.
-    glm::u8vec4 pixel(int x, int y);
+    // The last drawn frame, RGBA 0..255, bottom row first (pixel (x, y) at (y * width + x) * 4).
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+        glm::u8vec4 at(int x, int y) const;
+    };
+    Frame capture();
 
     FrameSummary stats() const { return stats_.summary(); }
     bool paused() const { return paused_; }
