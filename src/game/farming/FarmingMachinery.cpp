@@ -1,0 +1,134 @@
+#include "game/farming/FarmingMachinery.h"
+
+#include "game/core/Level_Manager.h"
+#include "game/core/vHUDController.h"
+#include "platform/log/Log.h"
+
+namespace game {
+
+void FarmingMachinery::bind(furrow::Binder<FarmingMachinery>& b) {
+    b.field("_machineType", &FarmingMachinery::_machineType)
+     .field("isReady", &FarmingMachinery::isReady)
+     .field("isMounted", &FarmingMachinery::isMounted)
+     .field("InteractingObject", &FarmingMachinery::InteractingObject)
+     .field("PlainingMachine", &FarmingMachinery::PlainingMachine)
+     .field("PlowingMachine", &FarmingMachinery::PlowingMachine)
+     .field("SeedingMachine", &FarmingMachinery::SeedingMachine)
+     .field("WateringMachine", &FarmingMachinery::WateringMachine)
+     .field("SprayingMachine", &FarmingMachinery::SprayingMachine)
+     .field("Trolly", &FarmingMachinery::Trolly)
+     .field("_carController", &FarmingMachinery::_carController)
+     .method("SwitchMachines", static_cast<void (FarmingMachinery::*)(int)>(&FarmingMachinery::SwitchMachines))
+     .method("Dismount_Machine", &FarmingMachinery::Dismount_Machine)
+     .method("ChangeMachineStatus", &FarmingMachinery::ChangeMachineStatus);
+}
+
+void FarmingMachinery::start() {
+    instance = this;
+    _carController = object().getComponent<furrow::VehicleController>();
+}
+
+bool FarmingMachinery::canBeControlled() const {
+    const furrow::VehicleController* c = _carController.get();
+    return c && c->acceptsInput;
+}
+
+bool FarmingMachinery::claimMountPress() {
+    const std::int64_t frame = furrow::engine().clock().frameCount;
+    if (claimedFrame_ == frame) return false;
+    claimedFrame_ = frame;
+    return true;
+}
+
+void FarmingMachinery::update() {
+    if (!canBeControlled()) return;
+    if (isMounted && furrow::engine().input().buttonDown("Mount") && claimMountPress()) Dismount_Machine();
+    if (vHUDController* hud = vHUDController::instance()) {
+        hud->MachineReady(isReady);
+        hud->MachineMounted(isMounted);
+    }
+}
+
+MachineryEquipment* FarmingMachinery::equipmentFor(MachineType t) {
+    switch (t) {
+        case MachineType::Watering_Machine: return &WateringMachine;
+        case MachineType::Spraying_Machine: return &SprayingMachine;
+        case MachineType::Plowing_Machine: return &PlowingMachine;
+        case MachineType::Plaining_Machine: return &PlainingMachine;
+        case MachineType::Seeding_Machine: return &SeedingMachine;
+        case MachineType::Trolly: return &Trolly;
+        default: return nullptr;
+    }
+}
+
+void FarmingMachinery::SwitchMachines(MachineType _mType) {
+    if (isMounted) {
+        Dismount_Machine();
+        return;
+    }
+    _machineType = _mType;
+    if (MachineryEquipment* e = equipmentFor(_mType)) e->Enable();
+    isMounted = true;
+}
+
+void FarmingMachinery::SwitchMachines(int _mType) { SwitchMachines(static_cast<MachineType>(_mType)); }
+
+void FarmingMachinery::Dismount_Machine() {
+    for (MachineryEquipment* e : {&PlainingMachine, &PlowingMachine, &SeedingMachine, &SprayingMachine, &WateringMachine, &Trolly})
+        e->Disable();
+    if (isAttachable(_machineType)) {
+        const MachineType t = _machineType;
+        _machineType = MachineType::Tractor;
+        furrow::SceneObject* attached = equipmentFor(t)->MainObject.get();
+        Level_Manager* manager = Level_Manager::instance();
+        const int index = looseMachineIndex(t);
+        furrow::SceneObject* loose = nullptr;
+        if (!manager) {
+            furrow::log::warn("FarmingMachinery on ", object().path(), ": no Level_Manager, so the loose machine of type ",
+                              static_cast<int>(t), " stays hidden");
+        } else if (index >= static_cast<int>(manager->playerTools.size())) {
+            furrow::log::warn("FarmingMachinery on ", object().path(), ": playerTools has no index ", index,
+                              " (", manager->playerTools.size(), " entries); the loose machine stays hidden");
+        } else if (!(loose = manager->playerTools[index].get())) {
+            furrow::log::warn("FarmingMachinery on ", object().path(), ": playerTools index ", index, " is unset");
+        }
+        if (attached && loose) {
+            loose->setPositionAndRotation(attached->position(), attached->rotation());
+        } else if (!attached) {
+            // Without the attached model there is no place to drop it; it comes back
+            // where it stood rather than staying hidden for good.
+            furrow::log::warn("FarmingMachinery on ", object().path(), ": the mounted machine of type ",
+                              static_cast<int>(t), " has no MainObject; the loose machine reappears where it stood");
+        }
+        if (loose) loose->setActive(true);
+    }
+    isMounted = false;
+}
+
+void FarmingMachinery::ChangeMachineStatus() {
+    const bool old = isReady;
+    isReady = !old;
+    switch (_machineType) {
+        case MachineType::Harvestor_Wheat:
+        case MachineType::Harvestor_Corn:
+            if (auto* part = InteractingObject.get()) part->setActive(!old);
+            isReady = !old;
+            break;
+        case MachineType::Watering_Machine:
+        case MachineType::Spraying_Machine:
+        case MachineType::Plowing_Machine:
+        case MachineType::Plaining_Machine:
+        case MachineType::Seeding_Machine:
+            isReady = equipmentFor(_machineType)->ToggleInteractingObject(!old);
+            break;
+        case MachineType::Trolly:
+        case MachineType::Tractor:
+        default:
+            isReady = false;
+            break;
+    }
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::FarmingMachinery)

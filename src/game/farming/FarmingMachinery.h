@@ -1,0 +1,64 @@
+#pragma once
+// The machinery of a player vehicle: which machine it carries (or is, for a
+// harvester), whether that machine is switched on, and the mounting and dismounting
+// of the six attachable machines.
+//
+// One press of "Mount", one action. The loose machine mounts on a press inside its
+// zone (FarmingMachineryPart::update) and the vehicle dismounts on a press while
+// mounted (update below); the two run in scene order within the same frame, so
+// without care one press would mount and at once dismount, or dismount and at once
+// mount a machine standing near by. Whichever handles the press first claims it for
+// the vehicle with claimMountPress; the other then leaves that press alone.
+#include <cstdint>
+
+#include "game/farming/MachineType.h"
+#include "game/farming/MachineryEquipment.h"
+#include "platform/runtime/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace game {
+
+class FarmingMachinery : public furrow::Behaviour {
+public:
+    static constexpr const char* kTypeName = "FarmingMachinery";
+    static void bind(furrow::Binder<FarmingMachinery>& b);
+
+    // The mounted machine; Tractor after a dismount. A harvester vehicle carries its
+    // harvester type from the scene.
+    MachineType _machineType = MachineType::Harvestor_Wheat;
+    bool isReady = false;
+    bool isMounted = false;
+    // The harvester's own working part; only the two harvester types use it.
+    furrow::Ref<furrow::SceneObject> InteractingObject;
+    MachineryEquipment PlainingMachine;
+    MachineryEquipment PlowingMachine;
+    MachineryEquipment SeedingMachine;
+    MachineryEquipment WateringMachine;
+    MachineryEquipment SprayingMachine;
+    MachineryEquipment Trolly;
+    furrow::Ref<furrow::VehicleController> _carController;   // found at start-up
+
+    // The machinery behaviour started last.
+    static inline furrow::Ref<FarmingMachinery> instance;
+
+    void start() override;
+    // While the vehicle can be controlled: the "Mount" dismount, then the HUD.
+    void update() override;
+
+    // A mount request; a vehicle that already carries a machine drops it instead.
+    void SwitchMachines(MachineType _mType);
+    void SwitchMachines(int _mType);
+    void Dismount_Machine();
+    void ChangeMachineStatus();
+
+    // The equipment record of an attachable type; null for the others.
+    MachineryEquipment* equipmentFor(MachineType t);
+    // True for the first caller in a frame with "Mount" down; see the note above.
+    bool claimMountPress();
+    bool canBeControlled() const;
+
+private:
+    std::int64_t claimedFrame_ = -1;
+};
+
+}  // namespace game

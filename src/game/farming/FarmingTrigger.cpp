@@ -1,0 +1,102 @@
+#include "game/farming/FarmingTrigger.h"
+
+#include "game/levels/L1_Script.h"
+#include "game/levels/L7_Script.h"
+#include "game/levels/Tutorial_Script.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+
+namespace game {
+
+namespace {
+enum class Bar { None, Tutorial, L7, L1 };
+
+Bar barFor(MachineType m) {
+    switch (m) {
+        case MachineType::Harvestor_Wheat: return Bar::Tutorial;
+        case MachineType::Harvestor_Corn: return Bar::L7;
+        case MachineType::Plowing_Machine:
+        case MachineType::Plaining_Machine:
+        case MachineType::Seeding_Machine:
+        case MachineType::Watering_Machine:
+        case MachineType::Spraying_Machine: return Bar::L1;
+        default: return Bar::None;
+    }
+}
+
+// The harvesters, the plough and the plainer raise dust; the others work quietly.
+bool restartsEffect(MachineType m) {
+    return m == MachineType::Harvestor_Wheat || m == MachineType::Harvestor_Corn || m == MachineType::Plowing_Machine ||
+           m == MachineType::Plaining_Machine;
+}
+
+template <class Script>
+void showBar() {
+    Script* script = Script::instance.get();
+    if (!script) return;
+    if (auto* slider = script->Progress_Slider.get()) {
+        if (!slider->object().activeSelf()) slider->object().setActive(true);
+    }
+}
+}  // namespace
+
+void FarmingTrigger::bind(furrow::Binder<FarmingTrigger>& b) {
+    b.field("_parent", &FarmingTrigger::_parent)
+     .field("particle", &FarmingTrigger::particle)
+     .field("DisableTime", &FarmingTrigger::DisableTime)
+     .field("currentTime", &FarmingTrigger::currentTime)
+     .field("_crop", &FarmingTrigger::_crop);
+}
+
+bool FarmingTrigger::works(MachineType machine, const Field_Manager& field) {
+    switch (machine) {
+        case MachineType::Harvestor_Wheat: return field.farmType == FarmType::Wheat && field.cropStatus == CropStatus::Riped;
+        case MachineType::Harvestor_Corn: return field.farmType == FarmType::Corn && field.cropStatus == CropStatus::Riped;
+        case MachineType::Plowing_Machine: return field.cropStatus == CropStatus::Plained;
+        case MachineType::Plaining_Machine: return field.cropStatus == CropStatus::Cultivated;
+        case MachineType::Seeding_Machine: return field.cropStatus == CropStatus::Plowed;
+        case MachineType::Watering_Machine: return field.cropStatus == CropStatus::SowedSeeds;
+        case MachineType::Spraying_Machine: return field.cropStatus == CropStatus::Waterd;
+        default: return false;
+    }
+}
+
+void FarmingTrigger::start() { _parent = object().getComponentInParent<FarmingMachinery>(); }
+
+void FarmingTrigger::update() {
+    currentTime += furrow::engine().clock().deltaTime;
+    if (currentTime >= DisableTime) {
+        furrow::SceneObject* p = particle.get();
+        if (p && p->activeSelf()) p->setActive(false);
+    }
+}
+
+void FarmingTrigger::onTriggerEnter(furrow::Collider& other) {
+    Crop_Entity* crop = other.object().getComponent<Crop_Entity>();
+    _crop = crop;
+    if (!crop || !object().activeInScene()) return;
+    FarmingMachinery* machinery = _parent.get();
+    if (!machinery) {
+        if (!warnedNoParent_) furrow::log::warn("FarmingTrigger on ", object().path(), " has no FarmingMachinery above it; it works no tiles");
+        warnedNoParent_ = true;
+        return;
+    }
+    const Field_Manager* field = crop->_fieldManager.get();
+    const MachineType machine = machinery->_machineType;
+    if (!field || !works(machine, *field)) return;
+    switch (barFor(machine)) {
+        case Bar::Tutorial: showBar<Tutorial_Script>(); break;
+        case Bar::L7: showBar<L7_Script>(); break;
+        case Bar::L1: showBar<L1_Script>(); break;
+        case Bar::None: break;
+    }
+    if (restartsEffect(machine)) {
+        currentTime = 0.0f;
+        if (furrow::SceneObject* p = particle.get(); p && !p->activeSelf()) p->setActive(true);
+    }
+    crop->ChangeCondition();
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::FarmingTrigger)
