@@ -76,6 +76,12 @@ bool WindowHost::start(std::string& whyNot) {
         return false;
     }
     m.videoStarted = true;
+    // SDL falls back to drivers that show nothing; they serve hidden (offscreen) runs only.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options_.hidden && (driver == "offscreen" || driver == "dummy")) {
+        whyNot = "no display (only SDL's " + driver + " video driver started)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         m.padsStarted = true;
     else
@@ -144,7 +150,8 @@ bool WindowHost::start(std::string& whyNot) {
     ui::UiSystem::install(engine_);
     m.system = std::make_unique<FrameSystem>(*this);
     engine_.addSystem(m.system.get());
-    log::debug("window ", drawable_.x, "x", drawable_.y, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    log::debug("window ", drawable_.x, "x", drawable_.y, " through ", SDL_GetCurrentVideoDriver(), " on ",
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
@@ -193,8 +200,7 @@ void WindowHost::resizeTarget() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.targetSize = size;
-    // The widget layout and the cameras read these.
-    ui::setScreenSize(glm::vec2(size));
+    // The one screen size the widget layout and the cameras read.
     screen::setSize(size.x, size.y);
 }
 

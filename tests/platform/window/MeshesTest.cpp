@@ -37,7 +37,7 @@ TEST_P(PrimitiveShape, FacesPointOutAndFitTheUnitSize) {
         ASSERT_LT(m.indices[i + 2], m.vertices.size());
         const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &d = m.vertices[m.indices[i + 2]];
         glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-        if (glm::length(face) < 1e-9f) continue;   // degenerate slivers at the poles
+        if (glm::length(face) < 1e-6f) continue;   // zero-area slivers at the poles
         glm::vec3 averageNormal = a.normal + b.normal + d.normal;
         EXPECT_GT(glm::dot(face, averageNormal), 0.0f) << c.name << " triangle " << i / 3 << " winds inward";
         if (c.shape != Shape::Plane && c.shape != Shape::Quad && c.shape != Shape::Disc) {

@@ -1,0 +1,269 @@
+// The window drawing a tiny scene offscreen: known colours at known pixels. Skipped,
+// with the reason, where no display or no OpenGL 3.3 is available.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/Engine.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WidgetRect.h"
+#include "platform/window/WindowHost.h"
+
+namespace furrow::window {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+struct WindowFixture : ::testing::Test {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<WindowHost> host;
+    std::shared_ptr<Material> red = Material::create("Red");
+
+    void SetUp() override {
+        log::setEchoToStderr(false);
+        log::clearCapture();
+        EngineOptions o;
+        o.dataDir = ::testing::TempDir() + "furrow-window";
+        o.headless = false;
+        engine = std::make_unique<Engine>(o);
+        WindowOptions w;
+        w.width = kWidth;
+        w.height = kHeight;
+        w.hidden = true;
+        w.vsync = false;
+        std::string why;
+        host = WindowHost::open(*engine, w, why);
+        if (!host) GTEST_SKIP() << "no window to draw in: " << why;
+        red->setMainColor({1, 0, 0, 1});
+        // A camera 5 m behind the origin looking along +Z, 1 m up.
+        SceneObject* cam = engine->scene().createObject("Camera");
+        cam->setLocalPosition({0, 1, -5});
+        cam->addComponent<Camera>();
+    }
+    void TearDown() override {
+        host.reset();
+        engine.reset();
+    }
+
+    SceneObject* box(glm::vec3 at, std::shared_ptr<Material> m, glm::vec3 size = glm::vec3(1.0f)) {
+        SceneObject* o = engine->scene().createObject("Box");
+        o->setLocalPosition(at);
+        o->setLocalScale(size);
+        o->addComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
+        return o;
+    }
+    ui::Canvas* canvas() {
+        auto* c = engine->scene().createObject("Canvas")->addComponent<ui::Canvas>();
+        c->scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+        return c;
+    }
+    template <class T>
+    T* widget(SceneObject* parent, glm::vec2 min, glm::vec2 size) {
+        auto* r = engine->scene().createObject("Widget", parent)->addComponent<ui::WidgetRect>();
+        r->anchorAt({0, 0}, min, size);
+        return r->object().addComponent<T>();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(host->pump());
+    }
+    void mouse(Uint32 type, int x, int yFromBottom) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = kHeight - yFromBottom;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = kHeight - yFromBottom;
+        }
+        host->handleEvent(e);
+    }
+};
+
+bool reddish(glm::u8vec4 c) { return c.r > 120 && c.g < 50 && c.b < 50; }
+
+TEST_F(WindowFixture, ARedBoxInFrontOfTheCameraOverGroundUnderSky) {
+    box({0, 1, 0}, red);
+    frames(2);
+    WindowHost::Frame f = host->capture();
+    ASSERT_EQ(f.width, kWidth);
+    glm::u8vec4 centre = f.at(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(reddish(centre)) << "centre " << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+    glm::u8vec4 sky = f.at(kWidth / 2, kHeight - 3);
+    EXPECT_GT(sky.b, sky.r) << "blue sky above";
+    glm::u8vec4 ground = f.at(kWidth / 2, 3);
+    EXPECT_GT(ground.g, ground.r) << "green ground below";
+    EXPECT_GT(ground.g, ground.b);
+    EXPECT_FALSE(reddish(f.at(10, kHeight / 2))) << "the box does not fill the screen";
+}
+
+TEST_F(WindowFixture, ADisabledRendererOrInactiveObjectIsNotDrawn) {
+    SceneObject* hidden = box({0, 1, 0}, red);
+    hidden->getComponent<MeshRenderer>()->setEnabled(false);
+    frames(1);
+    EXPECT_FALSE(reddish(host->capture().at(kWidth / 2, kHeight / 2)));
+    hidden->getComponent<MeshRenderer>()->setEnabled(true);
+    hidden->setActive(false);
+    frames(1);
+    EXPECT_FALSE(reddish(host->capture().at(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(WindowFixture, TenThousandTilesOfOneMaterialAreOneDrawCall) {
+    auto soil = Material::create("Soil");
+    for (int i = 0; i < 10000; ++i) box({(i % 100) * 0.2f - 10.0f, 0.05f, (i / 100) * 0.2f}, soil, {0.18f, 0.1f, 0.18f});
+    frames(1);
+    const int base = host->drawCallsLastFrame();
+    box({0, 1, 0}, red);
+    box({1, 1, 0}, red);
+    frames(1);
+    EXPECT_EQ(host->drawCallsLastFrame(), base + 1) << "a second material is one more batch";
+    EXPECT_LE(base, 4) << "sky, ground and the tiles' batch";
+}
+
+TEST_F(WindowFixture, WhiteTextIsDrawnOnItsPanel) {
+    ui::Canvas* c = canvas();
+    auto* panel = widget<ui::Image>(&c->object(), {20, 20}, {200, 60});
+    panel->color = {0, 0, 0, 1};
+    auto* text = widget<ui::Text>(&panel->object(), {0, 0}, {200, 60});
+    text->object().getComponent<ui::WidgetRect>()->stretch();
+    text->text = "HELLO";
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    text->alignment = ui::TextAlignment::Center;
+    frames(1);
+    WindowHost::Frame f = host->capture();
+    int white = 0, black = 0, other = 0;
+    for (int y = 21; y < 79; ++y)
+        for (int x = 21; x < 219; ++x) {
+            glm::u8vec4 p = f.at(x, y);
+            if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+            else if (p.r < 10 && p.g < 10 && p.b < 10) ++black;
+            else if (p.r != p.g || p.g != p.b) ++other;
+        }
+    EXPECT_GT(white, 300) << "the glyphs' strokes";
+    EXPECT_GT(black, white) << "the panel around them";
+    EXPECT_EQ(other, 0) << "white on black blends to greys only";
+    EXPECT_TRUE(f.at(kWidth - 5, kHeight / 2).b > 0) << "outside the panel the scene shows";
+}
+
+struct LookCase {
+    const char* name;
+    bool interactable;
+    bool hover, press;
+    int expected;   // the button's white image, tinted, over a black backdrop
+};
+
+class ButtonLook : public WindowFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ButtonLook, StateTintsTheButton) {
+    const LookCase& c = GetParam();
+    ui::Canvas* cv = canvas();
+    widget<ui::Image>(&cv->object(), {0, 0}, {float(kWidth), float(kHeight)})->color = {0, 0, 0, 1};
+    auto* image = widget<ui::Image>(&cv->object(), {100, 100}, {80, 40});
+    image->color = {1, 1, 1, 1};
+    image->object().addComponent<ui::Button>()->interactable = c.interactable;
+    if (c.hover || c.press) mouse(SDL_MOUSEMOTION, 140, 120);
+    if (c.press) mouse(SDL_MOUSEBUTTONDOWN, 140, 120);
+    frames(2);
+    EXPECT_NEAR(int(host->capture().at(140, 120).r), c.expected, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ButtonLook,
+                         ::testing::Values(LookCase{"normal", true, false, false, 255},
+                                           LookCase{"hovered", true, true, false, 235},
+                                           LookCase{"pressed", true, true, true, 189},
+                                           LookCase{"not_interactable", false, true, true, 79}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowFixture, ResizingUpdatesTheScreenSizeTheWidgetsAndCamerasRead) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    // A hidden window keeps its size; the handler reads the real one, so set it first.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 300);
+    host->handleEvent(e);
+    EXPECT_EQ(host->drawableSize(), glm::ivec2(400, 300));
+    EXPECT_EQ(ui::screenSize(), glm::vec2(400, 300));
+    EXPECT_EQ(screen::width(), 400);
+    frames(1);
+    EXPECT_EQ(host->capture().width, 400);
+}
+
+TEST_F(WindowFixture, FocusLossHoldsTheGameAndTheSoundUntilFocusReturns) {
+    frames(1);
+    const auto before = engine->clock().frameCount;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    host->handleEvent(e);
+    EXPECT_TRUE(host->paused());
+    EXPECT_TRUE(AudioSystem::get().mixer().paused());
+    frames(2);
+    EXPECT_EQ(engine->clock().frameCount, before) << "no engine frames while inactive";
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    host->handleEvent(e);
+    EXPECT_FALSE(AudioSystem::get().mixer().paused());
+    frames(1);
+    EXPECT_EQ(engine->clock().frameCount, before + 1);
+}
+
+TEST_F(WindowFixture, AShownAdCoversTheScreenUntilThePlayerClicksItsCloseButton) {
+    AdNetworkConfig config;
+    config.loadLatency = std::chrono::milliseconds(0);
+    AdNetwork network(config);
+    host->ads().watch(network);
+    auto ad = network.createInterstitial("unit");
+    ad->load(AdQueryBuilder().build());
+    for (int i = 0; i < 200 && !ad->isLoaded(); ++i) SDL_Delay(5);
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    ASSERT_TRUE(network.isShowingFullScreen());
+    box({0, 1, 0}, red);
+    frames(1);
+    EXPECT_FALSE(reddish(host->capture().at(kWidth / 2, kHeight / 2))) << "the overlay covers the scene";
+
+    mouse(SDL_MOUSEBUTTONDOWN, 20, 20);   // not on the close button
+    mouse(SDL_MOUSEBUTTONUP, 20, 20);
+    EXPECT_TRUE(network.isShowingFullScreen());
+    PixelRect close = host->ads().closeButton(glm::vec2(kWidth, kHeight));
+    glm::ivec2 at = glm::ivec2((close.min + close.max) * 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    mouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+    EXPECT_FALSE(network.isShowingFullScreen());
+    frames(1);
+    EXPECT_TRUE(reddish(host->capture().at(kWidth / 2, kHeight / 2)));
+    host->ads().forget(&network);
+}
+
+TEST_F(WindowFixture, AScreenshotIsAPngOfTheLastFrame) {
+    std::string error;
+    auto path = std::filesystem::path(::testing::TempDir()) / "furrow-window-shot.png";
+    EXPECT_FALSE(host->screenshot(path, error)) << "nothing drawn yet";
+    box({0, 1, 0}, red);
+    frames(1);
+    ASSERT_TRUE(host->screenshot(path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_FALSE(host->screenshot("/no-such-folder/x.png", error));
+    EXPECT_NE(error.find("/no-such-folder/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace furrow::window
