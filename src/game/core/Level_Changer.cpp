@@ -1,0 +1,298 @@
+#include "game/core/Level_Changer.h"
+
+#include <cmath>
+
+#include "game/core/MissionDescription.h"
+#include "game/core/Progress.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+void Level_Changer::bind(furrow::Binder<Level_Changer>& b) {
+    b.field("timeText", &Level_Changer::timeText)
+     .field("scoreText", &Level_Changer::scoreText)
+     .field("scoreText1", &Level_Changer::scoreText1)
+     .field("Level_Text", &Level_Changer::Level_Text)
+     .field("Level_Text1", &Level_Changer::Level_Text1)
+     .field("Next", &Level_Changer::Next)
+     .field("panels", &Level_Changer::panels)
+     .field("LevelFailedScenerios", &Level_Changer::LevelFailedScenerios)
+     .field("mask", &Level_Changer::mask)
+     .field("objectiveText", &Level_Changer::objectiveText)
+     .field("objectiveTexts", &Level_Changer::objectiveTexts)
+     .field("coinsText", &Level_Changer::coinsText)
+     .field("loadingImage", &Level_Changer::loadingImage)
+     .field("loadingSlider", &Level_Changer::loadingSlider)
+     .field("manager", &Level_Changer::manager)
+     .field("levelend", &Level_Changer::levelend)
+     .field("levelTime", &Level_Changer::levelTime)
+     .field("localTimescale", &Level_Changer::localTimescale);
+    b.method("LevelFailed", &Level_Changer::LevelFailed)
+     .method("UpdateScore", &Level_Changer::UpdateScore)
+     .method("OK_run", &Level_Changer::OK_run)
+     .method("OnPauseClick", &Level_Changer::OnPauseClick)
+     .method("OnResumeClick", &Level_Changer::OnResumeClick)
+     .method("OnHelpClick", &Level_Changer::OnHelpClick)
+     .method("OnRestartClick", &Level_Changer::OnRestartClick)
+     .method("OnMainMenuClick", &Level_Changer::OnMainMenuClick)
+     .method("OnNextCLilck", &Level_Changer::OnNextCLilck)
+     .method("LoadLevel", &Level_Changer::LoadLevel)
+     .method("OnReview_Cick", &Level_Changer::OnReview_Cick);
+}
+
+Level_Changer* Level_Changer::instance() {
+    if (auto* cached = instance_.get()) return cached;
+    if (!furrow::Engine::exists()) return nullptr;
+    instance_ = furrow::engine().scene().findObjectOfType<Level_Changer>();
+    return instance_.get();
+}
+
+namespace {
+std::string coins(int value) { return furrow::ui::formatNumber(value, "0000"); }
+}  // namespace
+
+// ---- helpers ----
+
+furrow::SceneObject* Level_Changer::panel(int index) const {
+    if (index < 0 || index >= static_cast<int>(panels.size())) {
+        furrow::log::warn("Level_Changer on ", object().path(), ": panels has no index ", index, " (size ",
+                          panels.size(), "); that panel is left as it is");
+        return nullptr;
+    }
+    return panels[static_cast<std::size_t>(index)].get();
+}
+
+void Level_Changer::showPanel(int index, bool shown) {
+    if (auto* p = panel(index)) p->setActive(shown);
+}
+
+void Level_Changer::showOnlyFailure(int index) {
+    if (index < 0 || index >= static_cast<int>(LevelFailedScenerios.size()))
+        furrow::log::warn("Level_Changer on ", object().path(), ": LevelFailedScenerios has no index ", index,
+                          " (size ", LevelFailedScenerios.size(), "); every explanation is hidden");
+    for (std::size_t i = 0; i < LevelFailedScenerios.size(); ++i)
+        if (auto* o = LevelFailedScenerios[i].get()) o->setActive(static_cast<int>(i) == index);
+}
+
+void Level_Changer::setText(const furrow::Ref<furrow::ui::Text>& text, const std::string& value) {
+    if (auto* t = text.get()) t->text = value;
+}
+
+furrow::SoundEmitter* Level_Changer::backgroundMusic() const {
+    // The music object exists only when the scene's audio manager has a clip to play;
+    // without it the music steps do nothing.
+    Level_Manager* m = manager.get();
+    AudioManager* audio = m ? m->audio.get() : nullptr;
+    furrow::SceneObject* music = audio ? audio->BGMusic.get() : nullptr;
+    return music ? music->getComponent<furrow::SoundEmitter>() : nullptr;
+}
+
+// ---- level start and clock ----
+
+void Level_Changer::start() {
+    auto& store = furrow::engine().settings();
+    manager = Level_Manager::instance();
+    Level_Manager::time = 0.0f;
+
+    if (Level_Manager* m = manager.get()) {
+        const int level = Level_Manager::levels;
+        if (level >= 0 && level < static_cast<int>(m->env_Objects.size()))
+            levelTime = m->env_Objects[static_cast<std::size_t>(level)].levelTime;
+        else
+            furrow::log::warn("Level_Changer on ", object().path(), ": env_Objects has no index ", level,
+                              "; the level has no time limit entry and keeps levelTime ", levelTime);
+    } else {
+        furrow::log::warn("Level_Changer on ", object().path(), ": no Level_Manager in the scene");
+    }
+
+    const std::string levelNumber = std::to_string(store.getInt(keys::CurrentLevel, 0));
+    setText(Level_Text, levelNumber);
+    setText(Level_Text1, levelNumber);
+    progress::checkRatingKeys(store);
+
+    if (Level_Manager::levels >= Level_Manager::Total_Levels)
+        if (auto* next = Next.get()) next->setActive(false);
+
+    if (objectiveText && !objectiveTexts.empty()) {
+        auto mission = MissionDescription::objectiveFor(Level_Manager::levels);
+        if (!mission)
+            furrow::log::warn("Level_Changer on ", object().path(), ": no mission text for level ",
+                              Level_Manager::levels);
+        setText(objectiveText, mission.value_or(""));
+        showPanel(8, true);
+    }
+
+    if (scoreText) {
+        const std::string total = coins(store.getInt(Level_ManagerKeys::money, 0));
+        setText(scoreText, total);
+        setText(scoreText1, total);
+    }
+
+    furrow::AudioSystem::get().setListenerVolume(store.getInt(Level_ManagerKeys::isSound_Disable, 0) != 0 ? 0.0f : 1.0f);
+    furrow::engine().clock().timeScale = 0.0f;
+}
+
+void Level_Changer::update() {
+    const auto& clock = furrow::engine().clock();
+    if (!(clock.timeScale > 0.0f)) return;
+    const float remaining = levelTime - static_cast<float>(clock.timeSinceLoad);
+    Level_Manager::time = remaining;
+    if (remaining > 0.0f) {
+        const int whole = static_cast<int>(remaining);
+        const int minutes = static_cast<int>(std::floor(remaining / 60.0f));
+        setText(timeText, furrow::ui::formatNumber(minutes, "00") + ":" + furrow::ui::formatNumber(whole % 60, "00"));
+    } else if (!levelend) {
+        setText(timeText, "00:00");
+        levelend = true;
+        LevelCompleted(0, false, kTimeOutFailure);
+    }
+}
+
+// ---- outcome ----
+
+void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
+    if (outcomeShown_) {
+        furrow::log::warn("Level_Changer on ", object().path(), ": the level has already ended; LevelCompleted(",
+                          Score, ", ", Levelcomp ? "true" : "false", ", ", failScenerio, ") is ignored");
+        return;
+    }
+    outcomeShown_ = true;
+    furrow::log::debug("Level Complete Called");
+    Level_Manager* m = manager.get();
+    if (m) m->FadeIn();
+    if (auto* music = backgroundMusic()) music->Stop();
+
+    showPanel(1, !Levelcomp);
+    showPanel(7, !Levelcomp);
+    showPanel(2, Levelcomp);
+    if (m) m->FadeOut();
+
+    if (Levelcomp) {
+        const int level = Level_Manager::levels;
+        auto bonus = MissionDescription::rewardFor(level);
+        if (!bonus)
+            furrow::log::warn("Level_Changer on ", object().path(), ": no reward for level ", level,
+                              "; only the score is paid");
+        const int reward = Score + bonus.value_or(0);
+        setText(scoreText, coins(reward));
+        auto& store = furrow::engine().settings();
+        progress::recordWin(store, level, reward);
+        setText(coinsText, coins(store.getInt(Level_ManagerKeys::money, 0)));
+        showPanel(4, false);
+        showPanel(6, true);
+    } else {
+        showPanel(5, true);
+        showOnlyFailure(failScenerio);
+    }
+    furrow::engine().clock().timeScale = 0.0f;
+}
+
+void Level_Changer::LevelFailed(int LevelFailed) {
+    outcomeShown_ = true;
+    showPanel(1, true);
+    showOnlyFailure(LevelFailed);
+    furrow::engine().clock().timeScale = 0.0f;
+}
+
+void Level_Changer::UpdateScore(int score) {
+    auto& store = furrow::engine().settings();
+    progress::addCoins(store, score);
+    setText(scoreText, coins(store.getInt(Level_ManagerKeys::money, 0)));
+}
+
+// ---- panels ----
+
+void Level_Changer::OK_run(furrow::SceneObject* diag) {
+    if (diag) diag->setActive(false);
+    if (auto* m = mask.get()) m->setActive(false);
+    furrow::engine().clock().timeScale = 1.0f;
+}
+
+void Level_Changer::OnPauseClick() {
+    auto& clock = furrow::engine().clock();
+    furrow::SceneObject* pause = panel(0);
+    if (!pause) return;
+    if (!pause->activeSelf()) {
+        pause->setActive(true);
+        localTimescale = clock.timeScale;
+        clock.timeScale = 0.0f;
+        if (auto* m = mask.get()) m->setActive(true);
+        if (auto* music = backgroundMusic()) music->Stop();
+    } else {
+        pause->setActive(false);
+        clock.timeScale = localTimescale;
+        if (auto* m = mask.get()) m->setActive(false);
+        if (auto* music = backgroundMusic()) music->Play();
+    }
+}
+
+void Level_Changer::OnResumeClick() {
+    showPanel(0, false);
+    if (auto* m = mask.get()) m->setActive(false);
+    furrow::engine().clock().timeScale = 1.0f;
+    if (auto* music = backgroundMusic()) music->Play();
+}
+
+void Level_Changer::OnHelpClick() {
+    furrow::SceneObject* help = panel(4);
+    if (!help) return;
+    const bool open = !help->activeSelf();
+    help->setActive(open);
+    furrow::engine().clock().timeScale = open ? 0.0f : 1.0f;
+    if (auto* m = mask.get()) m->setActive(open);
+}
+
+// ---- leaving the level ----
+
+void Level_Changer::OnRestartClick(int ad) { furrow::engine().loadScene("GamePlay"); }
+
+void Level_Changer::OnMainMenuClick(int ad) { furrow::engine().loadScene("MainMenu"); }
+
+void Level_Changer::OnNextCLilck() {
+    if (Level_Manager::levels + 1 < Level_Manager::Total_Levels) {
+        ++Level_Manager::levels;
+        furrow::engine().settings().setInt(keys::CurrentLevel, Level_Manager::levels);
+    }
+    if (auto* screen = loadingImage.get()) screen->setActive(true);
+    startRoutine(Loading());
+    furrow::engine().clock().timeScale = 1.0f;
+    if (Level_Manager::levels > Level_Manager::Total_Levels - 1) furrow::engine().loadScene("MainMenu");
+}
+
+void Level_Changer::LoadLevel(int i) {
+    Level_Manager::levels = i;
+    furrow::engine().loadScene("GamePlay");
+}
+
+void Level_Changer::OnReview_Cick() { furrow::engine().settings().setString(Level_ManagerKeys::isRated, keys::Rated); }
+
+furrow::Routine Level_Changer::Loading() {
+    // The first bar decides when to load; without it the bars could never get there.
+    if (loadingSlider.empty() || !loadingSlider.front()) {
+        furrow::log::warn("Level_Changer on ", object().path(), ": loadingSlider[0] is not set; loading at once");
+    } else {
+        for (;;) {
+            for (auto& bar : loadingSlider) {
+                if (auto* s = bar.get()) s->setValue(s->value() + furrow::engine().clock().deltaTime * kLoadingBarSpeed);
+                co_await furrow::wait::NextFrame{};
+            }
+            furrow::ui::Slider* first = loadingSlider.front().get();
+            // A bar that ends below the load mark loads when it is full.
+            if (!first || first->value() > kLoadingBarLoadAt || first->value() >= first->maxValue) break;
+        }
+    }
+    furrow::engine().loadScene("GamePlay");
+    for (auto& bar : loadingSlider) {
+        if (auto* s = bar.get()) s->setValue(100.0f);
+        co_await furrow::wait::NextFrame{};
+    }
+    stopAllRoutines();
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::Level_Changer)

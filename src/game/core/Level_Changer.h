@@ -1,0 +1,92 @@
+#pragma once
+// The level outcome: the countdown clock, the start, pause, help, win and failure
+// panels, the coin reward and the unlock, and leaving the level (restart, next level,
+// main menu).
+//
+// Time scale through a level: 0 from the start until the start panel's OK; 1 while
+// playing (slow motion may lower it); 0 while pause or help is open; 0 after the
+// outcome. The clock counts scaled time since the scene was loaded, so the limit runs
+// from the OK and pauses do not use it up.
+//
+// Panels by index: 0 pause; 1 and 7 failure; 2 win; 4 help; 5 failure extra; 6 win
+// extra; 8 start (mission text). Index 3 is not used.
+#include <string>
+#include <vector>
+
+#include "game/core/Level_Manager.h"
+#include "platform/runtime/Engine.h"
+
+namespace furrow {
+class SoundEmitter;
+namespace ui {
+class Slider;
+class Text;
+}  // namespace ui
+}  // namespace furrow
+
+namespace game {
+
+class Level_Changer : public furrow::Behaviour {
+public:
+    static constexpr const char* kTypeName = "Level_Changer";
+    static void bind(furrow::Binder<Level_Changer>& b);
+
+    static constexpr int kTimeOutFailure = 1;        // index in LevelFailedScenerios
+    static constexpr float kLoadingBarSpeed = 35.0f; // bar units per scaled second
+    static constexpr float kLoadingBarLoadAt = 78.0f;
+
+    furrow::Ref<furrow::ui::Text> timeText;
+    furrow::Ref<furrow::ui::Text> scoreText;
+    furrow::Ref<furrow::ui::Text> scoreText1;
+    furrow::Ref<furrow::ui::Text> Level_Text;
+    furrow::Ref<furrow::ui::Text> Level_Text1;
+    furrow::Ref<furrow::SceneObject> Next;
+    std::vector<furrow::Ref<furrow::SceneObject>> panels;                 // at least 9
+    std::vector<furrow::Ref<furrow::SceneObject>> LevelFailedScenerios;   // by failure kind
+    furrow::Ref<furrow::SceneObject> mask;
+    furrow::Ref<furrow::ui::Text> objectiveText;
+    // Only its length matters: the start panel is used when it is not empty.
+    std::vector<std::string> objectiveTexts;
+    furrow::Ref<furrow::ui::Text> coinsText;
+    furrow::Ref<furrow::SceneObject> loadingImage;
+    std::vector<furrow::Ref<furrow::ui::Slider>> loadingSlider;           // 0..100
+    furrow::Ref<Level_Manager> manager;   // set at start
+    bool levelend = false;                // the clock has reported its time-out
+    float levelTime = 0.0f;               // seconds, set at start
+    float localTimescale = 1.0f;          // the time scale the pause panel interrupted
+
+    // The scene's outcome behaviour, cached like Level_Manager::instance().
+    static Level_Changer* instance();
+
+    void start() override;
+    void update() override;
+
+    // Ends the level once: a second call (a level script ending twice, or a win whose
+    // delay outlived a time-out) is reported and ignored, so nothing is paid twice.
+    void LevelCompleted(int Score, bool Levelcomp, int failScenerio);
+    void LevelFailed(int LevelFailed);
+    void UpdateScore(int score);
+    void OK_run(furrow::SceneObject* diag);
+    void OnPauseClick();
+    void OnResumeClick();
+    void OnHelpClick();
+    void OnRestartClick(int ad);
+    void OnMainMenuClick(int ad);
+    void OnNextCLilck();
+    void LoadLevel(int i);
+    void OnReview_Cick();
+
+private:
+    furrow::Routine Loading();
+    furrow::SceneObject* panel(int index) const;
+    void showPanel(int index, bool shown);
+    void showOnlyFailure(int index);
+    furrow::SoundEmitter* backgroundMusic() const;
+    void setText(const furrow::Ref<furrow::ui::Text>& text, const std::string& value);
+
+    bool outcomeShown_ = false;
+
+    static inline furrow::Ref<Level_Changer> instance_;
+};
+
+}  // namespace game
