@@ -15,7 +15,6 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/AssetCache.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/Painter2D.h"
