@@ -7,9 +7,12 @@
 // themselves when they are enabled, so nothing needs installing by hand. The world
 // lives until another engine asks for a world after this engine is gone.
 //
-// Each fixed step, in order: statics that turned out to move are re-filed; the grid
-// takes in newly enabled colliders; simulated bodies move and are pushed out of
-// solid obstacles; contacts are found; exits, then enters, are delivered.
+// Each fixed step, in order: moving colliders take their new shapes (and those that
+// stood still long enough rejoin the grid); the grid takes in newly enabled and
+// refreshed colliders; simulated bodies move and are pushed out of solid obstacles;
+// contacts are found; exits (first those of colliders that left since the last
+// step), then enters, are delivered. Callbacks run outside the search, so they may
+// enable, disable, move and destroy colliders freely.
 //
 // Broadphase. A collider without a body starts out static and goes into a uniform
 // grid over the x-z plane, built lazily at the first step or ray cast that needs it;
