@@ -8,6 +8,8 @@
 namespace game {
 
 void MissionDescription::bind(furrow::Binder<MissionDescription>& b) {
+    b.field("ObjectiveTextFields", &MissionDescription::ObjectiveTextFields)
+     .field("reward", &MissionDescription::reward);
     bindConstant(b, "Objective_Text", furrow::Json(Objective_Text));
     bindConstant(b, "rewards", furrow::Json(rewards));
 }
@@ -32,7 +34,10 @@ std::string MissionDescription::rewardLabel(int level) {
 
 void MissionDescription::update() {
     const int level = Level_Manager::levels;
-    if (!objectiveFor(level)) {
+    const auto text = objectiveFor(level);
+    if (auto* t = ObjectiveTextFields.get()) t->text = text.value_or("");
+    if (auto* t = reward.get()) t->text = rewardLabel(level);
+    if (!text) {
         if (warnedLevel_ != level) {
             furrow::log::warn("MissionDescription on ", object().path(), ": Level_Manager.levels ", level,
                               " is outside Objective_Text and rewards (0 to ", Objective_Text.size() - 1,
@@ -42,8 +47,6 @@ void MissionDescription::update() {
         return;
     }
     warnedLevel_.reset();
-    // The text widget fields join here once the widget facility exists: the objective
-    // widget takes *objectiveFor(level), the reward widget rewardLabel(level).
 }
 
 }  // namespace game

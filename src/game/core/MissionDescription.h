@@ -3,15 +3,14 @@
 // objective shown on the start panel and the coins a won level pays on top of the
 // level script's score. The texts are shown verbatim, trailing spaces included.
 //
-// The behaviour half (every frame: the objective text widget shows the current level's
-// text and the reward widget its reward as "0000") waits for the text widget; until
-// then update() only checks the level index, and the widget fields
-// (ObjectiveTextFields, reward) are not bound yet.
+// The behaviour shows, every frame, the current level's text and its reward as "0000";
+// a level outside the tables shows neither (both widgets empty) and is logged once.
 #include <array>
 #include <optional>
 #include <string>
 
 #include "platform/runtime/Engine.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -19,6 +18,9 @@ class MissionDescription : public furrow::Behaviour {
 public:
     static constexpr const char* kTypeName = "MissionDescription";
     static void bind(furrow::Binder<MissionDescription>& b);
+
+    furrow::Ref<furrow::ui::Text> ObjectiveTextFields;
+    furrow::Ref<furrow::ui::Text> reward;
 
     static constexpr std::array<const char*, 30> Objective_Text = {
         "Let's Go To Pump And Full Truck Fuel",
