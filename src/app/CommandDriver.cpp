@@ -400,6 +400,51 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
         }
         return;
     }
+    if (command == "create") {
+        // create PATH: a new empty object; every parent on the path must exist.
+        std::string path = args.word("an object path");
+        args.end();
+        std::string_view p(path);
+        while (!p.empty() && p.front() == '/') p.remove_prefix(1);
+        if (p.empty() || p.back() == '/') fail("'" + path + "' does not name an object");
+        auto slash = p.rfind('/');
+        std::string name(slash == std::string_view::npos ? p : p.substr(slash + 1));
+        SceneObject* parent = nullptr;
+        if (slash != std::string_view::npos) parent = &findObject(engine, "/" + std::string(p.substr(0, slash)));
+        SceneObject* o = engine.scene().createObject(name, parent);
+        emit({{"ok", command}, {"path", o->path()}});
+        return;
+    }
+    if (command == "active") {
+        SceneObject& o = findObject(engine, args.word("an object path"));
+        std::string v = args.word("true or false");
+        args.end();
+        if (v != "true" && v != "false") fail("expected true or false, not '" + v + "'");
+        o.setActive(v == "true");
+        emit({{"ok", command}, {"path", o.path()}, {"active", o.activeSelf()}, {"activeInScene", o.activeInScene()}});
+        return;
+    }
+    if (command == "add") {
+        // add PATH CLASS [FIELDS]: a component with its fields given as one JSON object.
+        SceneObject& o = findObject(engine, args.word("an object path"));
+        std::string cls = args.word("a component class");
+        Json fields = Json::object();
+        if (!args.atEnd()) fields = parseJson(args.rest());
+        const TypeInfo* type = TypeRegistry::get().find(cls);
+        if (!type || !type->isComponent || !type->create) fail("unknown component class '" + cls + "'");
+        if (!fields.is_object()) fail("the fields must be one JSON object");
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (!type->findField(it.key())) fail(cls + " has no field '" + it.key() + "'");
+        Component* c = o.addComponent(*type);
+        if (!c) fail("cannot add " + cls);
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (std::string e = setFieldNow(*c, it.key(), it.value()); !e.empty()) {
+                engine.scene().destroy(c);  // a refused add leaves nothing behind
+                fail(e);
+            }
+        emit({{"ok", command}, {"path", o.path()}, {"component", cls}});
+        return;
+    }
     if (command == "dump") {
         SceneObject& o = findObject(engine, args.word("an object path"));
         bool deep = false;

@@ -315,3 +315,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"UnknownScene", {"--scene", "Nowhere"}, "", 1},
                       ProgramCase{"MissingScript", {"--script", "/nonexistent/script.txt"}, "", 2}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(DriverFixture, AScriptBuildsASmallSceneAndDrivesIt) {
+    auto out = run(
+        "create /Farm\n"
+        "active /Farm false\n"
+        "create /Farm/Barn\n"
+        "add /Farm/Barn Probe {\"label\": \"barn\", \"count\": 2}\n"
+        "active /Farm true\n"
+        "frames 2\n"
+        "call /Farm/Barn Probe.Add 3\n"
+        "get /Farm/Barn Probe.count\n"
+        "get /Farm/Barn Probe.label\n"
+        "add /Farm/Barn NoSuchClass\n"
+        "add /Farm/Barn Probe {\"nofield\": 1}\n"
+        "create /Nowhere/Child\n");
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_EQ(out[7]["value"], 5);
+    EXPECT_EQ(out[8]["value"], "barn");
+    EXPECT_NE(out[9]["error"].get<std::string>().find("unknown component class 'NoSuchClass'"), std::string::npos);
+    EXPECT_NE(out[10]["error"].get<std::string>().find("has no field 'nofield'"), std::string::npos);
+    EXPECT_TRUE(out[11].contains("error"));
+    auto* barn = engine.scene().find("/Farm/Barn");
+    ASSERT_NE(barn, nullptr);
+    EXPECT_EQ(barn->getComponents<Probe>().size(), 1u);  // the refused adds left nothing behind
+}
