@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/audio/AudioManager.h"
@@ -274,6 +275,36 @@ TEST_F(AudioManagerTest, WithoutAnOwnSourceEffectsPlayNothingAndSayWhyOnce) {
     EXPECT_EQ(mixer().playingCount(), 0u);
     EXPECT_EQ(furrow::log::count(furrow::log::Level::Warning), 1u);
     EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Warning, "/Audio"));
+}
+
+// Scene data binds by the contract's names: clips and the effect table from asset paths.
+TEST(AudioManagerScene, BindsFromASceneFileAndPlaysItsTable) {
+    furrow::log::setEchoToStderr(false);
+    auto dir = makeTempDir();
+    std::filesystem::create_directories(dir / "assets/sounds");
+    std::filesystem::copy_file(FURROW_SOURCE_DIR "/tests/game/audio/data/click.ogg", dir / "assets/sounds/click.ogg");
+    {
+        furrow::Engine engine(furrow::EngineOptions{.assetsDir = dir / "assets", .dataDir = dir / "data"});
+        auto file = dir / "GamePlay.json";
+        std::ofstream(file) << R"({"objects": [
+            {"name": "Button", "components": [{"type": "Image"}]},
+            {"name": "Audio", "components": [{"type": "SoundEmitter"}, {"type": "AudioManager", "fields": {
+                "soundButton": "/Button", "soundOn": "ui/on.png", "soundOff": "ui/off.png", "musicVolume": 0.5,
+                "backgroundMusic": "sounds/click.ogg",
+                "gameSounds": [{"soundName": "Button", "sound": "sounds/click.ogg"}]}}]}]})";
+        ASSERT_TRUE(engine.loadSceneFileNow(file, "GamePlay", 5));
+        engine.runFrames(1);
+        auto* manager = engine.scene().find("Audio")->getComponent<AudioManager>();
+        ASSERT_TRUE(manager->BGsource);
+        EXPECT_TRUE(manager->BGsource->isPlaying());
+        EXPECT_EQ(engine.scene().find("Button")->getComponent<furrow::ui::Image>()->sprite, "ui/on.png");
+        EXPECT_TRUE(engine.invoke(*manager, "PlayButtonSound"));
+        EXPECT_TRUE(manager->AttachedSource->isPlaying());
+        EXPECT_TRUE(engine.invoke(*manager, "ToggleSound"));
+        EXPECT_EQ(engine.settings().getInt("soundStatus"), 1);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
