@@ -1,0 +1,9 @@
+#include "game/guidance/Zombie_Sounds.h"
+
+namespace game {
+
+void Zombie_Sounds::bind(furrow::Binder<Zombie_Sounds>& b) {}
+
+}  // namespace game
+
+FURROW_RECORD(game::Zombie_Sounds)

@@ -1,0 +1,12 @@
+#include "game/guidance/Zombie_bloodTemplates.h"
+
+namespace game {
+
+void Zombie_bloodTemplates::bind(furrow::Binder<Zombie_bloodTemplates>& b) {
+    b.field("_bloodParticles", &Zombie_bloodTemplates::_bloodParticles)
+     .field("deathParticle", &Zombie_bloodTemplates::deathParticle);
+}
+
+}  // namespace game
+
+FURROW_RECORD(game::Zombie_bloodTemplates)
