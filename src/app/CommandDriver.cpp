@@ -246,7 +246,14 @@ void CommandDriver::reportSceneChange() {
 
 void CommandDriver::advanceFrames(long long count) {
     for (long long i = 0; i < count && !engine_.quitRequested(); ++i) {
-        engine_.runFrames(1);
+        if (display_.frame) {
+            if (!display_.frame()) {
+                engine_.requestQuit();
+                break;
+            }
+        } else {
+            engine_.runFrames(1);
+        }
         reportSceneChange();
     }
     if (engine_.quitRequested() && !stopped_) {
@@ -544,7 +551,14 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
     if (command == "screenshot") {
         std::string file = args.word("a file name");
         args.end();
-        emit({{"screenshot", file}, {"saved", false}, {"reason", "no window is available in this build"}});
+        if (!display_.screenshot) {
+            emit({{"screenshot", file}, {"saved", false}, {"reason", "no window: the run is headless"}});
+            return;
+        }
+        std::string why;
+        bool saved = display_.screenshot(file, why);
+        if (saved) emit({{"screenshot", file}, {"saved", true}});
+        else emit({{"screenshot", file}, {"saved", false}, {"reason", why}});
         return;
     }
     if (command == "quit") {

@@ -4,6 +4,7 @@
 // command prints {"error": ..., "line": N} and the script goes on. Scene changes print
 // {"scene": NAME, "buildIndex": I} after the frame that made them. The grammar is
 // documented in README.md ("Driver scripts") and kept stable.
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -30,8 +31,16 @@ public:
     bool execute(std::string_view line);
     // Runs lines until the stream ends or the run stops; lines are read as they come.
     void run(std::istream& script);
-    // Frames of the headless frame time, reporting scene changes.
+    // Frames of the headless frame time (or window frames, with a display attached),
+    // reporting scene changes.
     void advanceFrames(long long count);
+
+    // A window to run frames in and take screenshots from.
+    struct Display {
+        std::function<bool()> frame;   // one frame; false once the window closed
+        std::function<bool(const std::string& png, std::string& error)> screenshot;
+    };
+    void attachDisplay(Display display) { display_ = std::move(display); }
 
     // An expectation failed (or could not be checked): the exit status is 1.
     bool failed() const { return failedExpectations_ > 0; }
@@ -47,6 +56,7 @@ private:
 
     Engine& engine_;
     std::ostream& out_;
+    Display display_;
     int lineNumber_ = 0;
     int errors_ = 0;
     int failedExpectations_ = 0;

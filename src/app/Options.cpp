@@ -51,6 +51,31 @@ const std::map<std::string, OptionRule>& runOptions() {
         {"--assets", {true, [](Options& o, const std::string& v) { o.assetsDir = v; return std::string(); }}},
         {"--scene", {true, [](Options& o, const std::string& v) { o.scene = v; return std::string(); }}},
         {"--script", {true, [](Options& o, const std::string& v) { o.script = v; return std::string(); }}},
+        {"--width", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseInt(v, n) || n < 320 || n > 16384) return "--width takes pixels from 320 to 16384, not '" + v + "'";
+             o.width = n;
+             return std::string();
+         }}},
+        {"--height", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseInt(v, n) || n < 240 || n > 16384) return "--height takes pixels from 240 to 16384, not '" + v + "'";
+             o.height = n;
+             return std::string();
+         }}},
+        {"--max-fps", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseInt(v, n) || n < 0 || n > 1000) return "--max-fps takes frames per second from 0 (no cap) to 1000, not '" + v + "'";
+             o.maxFps = n;
+             return std::string();
+         }}},
+        {"--fullscreen", {false, [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }}},
+        {"--windowed", {false, [](Options& o, const std::string&) { o.fullscreen = false; return std::string(); }}},
+        {"--vsync", {false, [](Options& o, const std::string&) { o.vsync = true; return std::string(); }}},
+        {"--no-vsync", {false, [](Options& o, const std::string&) { o.vsync = false; return std::string(); }}},
+        {"--hidden", {false, [](Options& o, const std::string&) { o.hidden = true; return std::string(); }}},
+        {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
+        {"--stats", {false, [](Options& o, const std::string&) { o.stats = true; return std::string(); }}},
     };
     return rules;
 }
@@ -155,6 +180,12 @@ std::string usageText() {
            "  --script FILE         run driver commands from FILE ('-' for standard input)\n"
            "  --assets DIR          the assets folder\n"
            "  --data-dir DIR        the folder of the settings database\n"
+           "  --width N, --height N window size in pixels (stored: window.width, window.height)\n"
+           "  --fullscreen, --windowed, --vsync, --no-vsync, --max-fps N\n"
+           "                        window mode, vertical sync and a frame-rate cap (0: none)\n"
+           "  --hidden              draw into an offscreen window (screenshots without a display)\n"
+           "  --screenshot FILE     write the last frame as a PNG at exit (window only)\n"
+           "  --stats               print median and 99th-percentile frame time and draw calls at exit\n"
            "  --help                print this text\n"
            "  --version             print the version\n"
            "\n"

@@ -19,6 +19,12 @@ struct Options {
     std::string scene;                        // empty: build index 0
     std::optional<std::string> script;        // a file, or "-" for standard input
     double frameTime = 1.0 / 60.0;            // headless real seconds per frame
+    // The window; a value left unset keeps the stored setting or the default.
+    std::optional<int> width, height, maxFps;
+    std::optional<bool> fullscreen, vsync;
+    bool hidden = false;                      // an offscreen window: screenshots without a display
+    std::optional<std::filesystem::path> screenshot;   // a PNG of the last frame at exit
+    bool stats = false;                       // frame-time statistics at exit
 };
 
 struct ParseResult {

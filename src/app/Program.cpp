@@ -6,14 +6,34 @@
 #include "app/BuildList.h"
 #include "app/CommandDriver.h"
 #include "app/Validate.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/window/WindowHost.h"
 
 namespace furrow::app {
 namespace {
 
 // A free run without script or length stops after this much headless real time.
 constexpr double kFreeRunSeconds = 600.0;
+
+std::unique_ptr<window::WindowHost> openWindow(Engine& engine, const Options& options, std::ostream& err) {
+    window::WindowOptions wo = window::WindowOptions::fromSettings(engine.settings());
+    if (options.width) wo.width = *options.width;
+    if (options.height) wo.height = *options.height;
+    if (options.fullscreen) wo.fullscreen = *options.fullscreen;
+    if (options.vsync) wo.vsync = *options.vsync;
+    if (options.maxFps) wo.maxFps = *options.maxFps;
+    wo.hidden = options.hidden;
+    std::string why;
+    auto host = window::WindowHost::open(engine, wo, why);
+    if (!host) {
+        err << "furrow: no window (" << why << "); running headless\n";
+        return nullptr;
+    }
+    AudioSystem::get().openDevice();
+    return host;
+}
 
 int runGame(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     std::istream* script = nullptr;
@@ -30,12 +50,12 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
             script = &file;
         }
     }
-    if (!options.headless) err << "furrow: the window is not available in this build; running headless\n";
-
     Engine engine(EngineOptions{.assetsDir = options.assetsDir,
                                 .dataDir = options.dataDir,
-                                .headless = true,
+                                .headless = options.headless,
                                 .headlessFrameTime = options.frameTime});
+    std::unique_ptr<window::WindowHost> host;
+    if (!options.headless) host = openWindow(engine, options, err);
     std::string buildError;
     auto buildList = readBuildList(buildListPath(engine.options().assetsDir), buildError);
     if (buildList) {
@@ -64,6 +84,10 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
     }
 
     CommandDriver driver(engine, out);
+    if (host) {
+        driver.attachDisplay({[&host] { return host->pump(); },
+                              [&host](const std::string& png, std::string& error) { return host->screenshot(png, error); }});
+    }
     driver.reportSceneChange();
     if (script) driver.run(*script);
     if (!driver.stopped()) {
@@ -71,11 +95,25 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
             driver.advanceFrames(*options.frames);
         } else if (options.seconds) {
             driver.advanceFrames(std::llround(*options.seconds / options.frameTime));
+        } else if (!script && host) {
+            while (!driver.stopped()) driver.advanceFrames(1);   // until the player closes the window
         } else if (!script) {
             while (!driver.stopped() && engine.clock().unscaledTime < kFreeRunSeconds) driver.advanceFrames(1);
         }
     }
-    return driver.failed() ? 1 : 0;
+    int status = driver.failed() ? 1 : 0;
+    if (options.screenshot) {
+        std::string why;
+        if (!host) {
+            err << "furrow: no screenshot: the run is headless\n";
+            status = status ? status : 1;
+        } else if (!host->screenshot(*options.screenshot, why)) {
+            err << "furrow: no screenshot: " << why << "\n";
+            status = status ? status : 1;
+        }
+    }
+    if (options.stats && host) err << "furrow: " << host->stats().toString() << "\n";
+    return status;
 }
 
 }  // namespace
