@@ -41,12 +41,17 @@ TEST_F(CoreTest, LevelStateBindsByNameAndConstantsRefuseWrites) {
     ASSERT_TRUE(loadScene(R"({"objects": [{"name": "Level", "components": [{"type": "Level_Manager",
         "fields": {"levels": 12, "vehicle": 2, "time": 90.5, "levelslection": true}}]}]})"));
     EXPECT_EQ(Level_Manager::levels, 12);
-    EXPECT_EQ(Level_Manager::vehicle, 2);
-    EXPECT_FLOAT_EQ(Level_Manager::time, 90.5f);
+    // The set-up on awake starts every level on vehicle 0 with no time used.
+    EXPECT_EQ(Level_Manager::vehicle, 0);
+    EXPECT_FLOAT_EQ(Level_Manager::time, 0.0f);
     EXPECT_TRUE(Level_Manager::levelslection);
     Level_Manager::levelslection = false;
 
     auto& manager = *Level_Manager::instance();
+    EXPECT_EQ(furrow::setFieldNow(manager, "vehicle", 2), "");
+    EXPECT_EQ(furrow::setFieldNow(manager, "time", 90.5), "");
+    EXPECT_EQ(Level_Manager::vehicle, 2);
+    EXPECT_FLOAT_EQ(Level_Manager::time, 90.5f);
     std::string error = furrow::setFieldNow(manager, "Total_Levels", 5);
     EXPECT_NE(error.find("Level_Manager.Total_Levels"), std::string::npos) << error;
     EXPECT_EQ(furrow::getField(manager, "Total_Levels"), 29);

@@ -1,0 +1,275 @@
+#include <chrono>
+#include <thread>
+
+#include "GamePlayFixture.h"
+#include "game/core/Hulk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+
+using furrow::log::Level;
+using game::Level_Manager;
+using game::test::GamePlayTest;
+
+namespace {
+
+constexpr const char* kWon = "/HUD/Panels/Won";
+constexpr const char* kWonExtra = "/HUD/Panels/WonExtra";
+constexpr const char* kFailed = "/HUD/Panels/Failed";
+constexpr const char* kFailedExtra = "/HUD/Panels/FailedExtra";
+constexpr const char* kFailedBanner = "/HUD/Panels/FailedBanner";
+constexpr const char* kTimeUp = "/HUD/Panels/Failed/TimeUp";
+
+TEST_F(GamePlayTest, StartHoldsTheGameOnTheMissionPanel) {
+    engine.settings().setInt("money", 42);
+    engine.settings().setInt("soundStatus", 1);
+    engine.settings().setString("israted", "Yes");
+    ASSERT_TRUE(enter(12, 12));
+    engine.runFrames(2);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(shown("/HUD/Panels/Start"));
+    EXPECT_EQ(text("/HUD/Panels/Start/Objective"), "FInally wait is Over Harvest The Wheat Farm Using Wheat Harvestor");
+    EXPECT_EQ(text("/HUD/LevelNumber"), "12");
+    EXPECT_EQ(text("/HUD/Panels/Start/LevelNumber"), "12");
+    EXPECT_EQ(text("/HUD/Score"), "0042");
+    EXPECT_EQ(text("/HUD/Panels/Start/Coins"), "0042");
+    EXPECT_EQ(engine.settings().getString("israted"), "no");
+    EXPECT_EQ(furrow::AudioSystem::get().listenerVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(outcome().levelTime, 90.0f);
+
+    pressOk();
+    EXPECT_FALSE(shown("/HUD/Panels/Start"));
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(GamePlayTest, WithoutMissionTextsNoStartPanelButStillPaused) {
+    ASSERT_TRUE(enter(8, 8, [](auto& doc) { outcomeFields(doc)["objectiveTexts"] = nlohmann::json::array(); }));
+    engine.runFrames(2);
+    EXPECT_FALSE(shown("/HUD/Panels/Start"));
+    EXPECT_EQ(timeScale(), 0.0f);
+}
+
+TEST_F(GamePlayTest, ClockCountsDownFromTheOkAndTimesOutOnce) {
+    ASSERT_TRUE(enter(8, 8));
+    engine.runSeconds(5.0);   // the start panel holds the clock
+    pressOk();
+    engine.runFrames(1);
+    EXPECT_EQ(text("/HUD/Clock"), "01:29");
+
+    bool sawLastSecond = false;
+    int frames = 0;
+    while (!shown(kFailed) && frames++ < 90 * 60 + 120) {
+        engine.runFrames(1);
+        if (Level_Manager::time > 0.0f && Level_Manager::time < 1.0f) {
+            sawLastSecond = true;
+            EXPECT_EQ(text("/HUD/Clock"), "00:00");
+        }
+    }
+    EXPECT_TRUE(sawLastSecond);
+    EXPECT_NEAR(frames / 60.0, 90.0, 0.1);
+    EXPECT_EQ(text("/HUD/Clock"), "00:00");
+    EXPECT_TRUE(shown(kFailedExtra));
+    EXPECT_TRUE(shown(kFailedBanner));
+    EXPECT_FALSE(shown(kWon));
+    EXPECT_TRUE(shown(kTimeUp));
+    EXPECT_FALSE(shown("/HUD/Panels/Failed/Crashed"));
+    EXPECT_TRUE(outcome().levelend);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(obj("/HUD/Fader")->getComponent<furrow::ui::Image>()->enabled());
+}
+
+struct WinCase {
+    int unlockedBefore, unlockedAfter;
+};
+
+class WinTest : public GamePlayTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WinTest, LevelZeroWonWithScore500Pays700) {
+    engine.settings().setInt("money", 100);
+    engine.settings().setInt("unlockedlevel", GetParam().unlockedBefore);
+    ASSERT_TRUE(enter(0, 0));
+    engine.runFrames(1);
+    pressOk();
+    manager().LevelEnd(500, true, -1);
+    engine.runSeconds(1.9);
+    EXPECT_FALSE(shown(kWon));
+    engine.runSeconds(0.2);
+    EXPECT_TRUE(shown(kWon));
+    EXPECT_TRUE(shown(kWonExtra));
+    EXPECT_FALSE(shown(kFailed));
+    EXPECT_FALSE(shown(kFailedBanner));
+    EXPECT_FALSE(shown(kFailedExtra));
+    EXPECT_FALSE(shown("/HUD/Panels/Help"));
+    EXPECT_EQ(text("/HUD/Score"), "0700");
+    EXPECT_EQ(money(), 800);
+    EXPECT_EQ(text("/HUD/Panels/Won/Coins"), "0800");
+    EXPECT_EQ(engine.settings().getInt("unlockedlevel"), GetParam().unlockedAfter);
+    EXPECT_EQ(timeScale(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlock, WinTest, ::testing::Values(WinCase{1, 2}, WinCase{5, 5}));
+
+TEST_F(GamePlayTest, UpdateScoreAddsCoinsAndShowsTheTotal) {
+    engine.settings().setInt("money", 5);
+    ASSERT_TRUE(enter(8, 8));
+    engine.runFrames(1);
+    ASSERT_TRUE(engine.invoke(outcome(), "UpdateScore", 1000));
+    EXPECT_EQ(money(), 1005);
+    EXPECT_EQ(text("/HUD/Score"), "1005");
+}
+
+TEST_F(GamePlayTest, LevelEndWaitIsHeldByAPause) {
+    ASSERT_TRUE(enter(0, 0));
+    engine.runFrames(1);
+    pressOk();
+    ASSERT_TRUE(click("/HUD/Controls/PauseButton"));
+    manager().LevelEnd(500, true, -1);
+    engine.runSeconds(5.0);
+    EXPECT_FALSE(shown(kWon));
+    ASSERT_TRUE(click("/HUD/Controls/PauseButton"));
+    engine.runSeconds(1.9);
+    EXPECT_FALSE(shown(kWon));
+    engine.runSeconds(0.2);
+    EXPECT_TRUE(shown(kWon));
+}
+
+// A win asked for under 2 s before the limit: the time-out comes first, and the win
+// never pays afterwards, even when play is resumed.
+TEST_F(GamePlayTest, LevelEndWaitIsBeatenByTheClock) {
+    ASSERT_TRUE(enter(0, 0));
+    engine.runFrames(1);
+    pressOk();
+    engine.runFrames(1);
+    while (Level_Manager::time > 1.0f) engine.runFrames(1);
+    manager().LevelEnd(500, true, -1);
+    engine.runSeconds(3.0);
+    EXPECT_TRUE(shown(kFailed));
+    EXPECT_TRUE(shown(kTimeUp));
+    EXPECT_FALSE(shown(kWon));
+    EXPECT_EQ(timeScale(), 0.0f);
+
+    outcome().OnResumeClick();
+    engine.runSeconds(3.0);
+    EXPECT_FALSE(shown(kWon));
+    EXPECT_EQ(money(), 0);
+    EXPECT_TRUE(lineNames(Level::Warning, {"already ended"}));
+}
+
+TEST_F(GamePlayTest, PauseRestoresThePreviousScaleAndResumeRestoresOne) {
+    ASSERT_TRUE(enter(8, 8));
+    audio().backgroundMusic = game::test::toneClip(5.0f);
+    engine.runFrames(1);
+    pressOk();
+    auto& music = *audio().BGMusic.get()->getComponent<furrow::SoundEmitter>();
+    ASSERT_TRUE(music.isPlaying());
+
+    engine.clock().timeScale = 0.3f;   // slow motion
+    ASSERT_TRUE(click("/HUD/Controls/PauseButton"));
+    EXPECT_TRUE(shown("/HUD/Panels/Pause"));
+    EXPECT_TRUE(shown("/HUD/Mask"));
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_FALSE(music.isPlaying());
+    ASSERT_TRUE(click("/HUD/Controls/PauseButton"));
+    EXPECT_FALSE(shown("/HUD/Panels/Pause"));
+    EXPECT_FALSE(shown("/HUD/Mask"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.3f);
+    EXPECT_TRUE(music.isPlaying());
+
+    ASSERT_TRUE(click("/HUD/Controls/PauseButton"));
+    ASSERT_TRUE(click("/HUD/Panels/Pause/Resume"));
+    EXPECT_FALSE(shown("/HUD/Panels/Pause"));
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_TRUE(music.isPlaying());
+
+    ASSERT_TRUE(click("/HUD/Controls/HelpButton"));
+    EXPECT_TRUE(shown("/HUD/Panels/Help"));
+    EXPECT_TRUE(shown("/HUD/Mask"));
+    EXPECT_EQ(timeScale(), 0.0f);
+    ASSERT_TRUE(click("/HUD/Panels/Help/Close"));
+    EXPECT_FALSE(shown("/HUD/Panels/Help"));
+    EXPECT_EQ(timeScale(), 1.0f);
+
+    outcome().LevelCompleted(0, false, 1);
+    EXPECT_FALSE(music.isPlaying());
+}
+
+// The next-level button past the end of the levels: 28 reloads itself, 29 goes to
+// the main menu.
+struct NextCase {
+    int level;
+    bool buttonShown;
+    int levelAfter;
+    const char* sceneAfter;
+};
+
+class NextLevelTest : public GamePlayTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextLevelTest, AdvancesOnlyWhileBelowTheLastLevel) {
+    const NextCase& c = GetParam();
+    ASSERT_TRUE(enter(c.level, c.level));
+    engine.runFrames(1);
+    EXPECT_EQ(shown("/HUD/Panels/Won/Next"), c.buttonShown);
+    const int loadsBefore = engine.scenesLoaded();
+    outcome().OnNextCLilck();
+    EXPECT_TRUE(shown("/HUD/Loading"));
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_EQ(Level_Manager::levels, c.levelAfter);
+    EXPECT_EQ(engine.settings().getInt("CurrentLevel"), c.levelAfter);
+    for (int i = 0; i < 600 && engine.scenesLoaded() == loadsBefore; ++i) engine.runFrames(1);
+    EXPECT_EQ(engine.scene().name(), c.sceneAfter);
+    EXPECT_EQ(furrow::log::count(Level::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LastLevels, NextLevelTest,
+                         ::testing::Values(NextCase{27, true, 28, "GamePlay"}, NextCase{28, true, 28, "GamePlay"},
+                                           NextCase{29, false, 29, "MainMenu"}));
+
+TEST_F(GamePlayTest, LoadingBarFillsBeforeTheReload) {
+    ASSERT_TRUE(enter(3, 3));
+    engine.runFrames(1);
+    outcome().OnNextCLilck();
+    auto* bar = obj("/HUD/Loading/Bar")->getComponent<furrow::ui::Slider>();
+    engine.runSeconds(2.0);   // 35 a second: 70 of the 78 needed
+    EXPECT_EQ(engine.scene().find("/HUD/Loading/Bar")->getComponent<furrow::ui::Slider>(), bar);
+    EXPECT_NEAR(bar->value(), 70.0f, 1.0f);
+    engine.runSeconds(0.5);
+    EXPECT_EQ(engine.scenesLoaded(), 2);
+    EXPECT_EQ(Level_Manager::levels, 4);
+}
+
+TEST_F(GamePlayTest, RestartMainMenuReviewAndLoadLevel) {
+    ASSERT_TRUE(enter(8, 8));
+    engine.runFrames(1);
+    outcome().LevelCompleted(0, false, 1);
+    ASSERT_TRUE(click("/HUD/Panels/Failed/Restart"));
+    engine.runFrames(1);
+    EXPECT_EQ(engine.scene().name(), "GamePlay");
+    EXPECT_EQ(engine.scenesLoaded(), 2);
+
+    engine.runFrames(1);
+    outcome().OnReview_Cick();
+    EXPECT_EQ(engine.settings().getString("israted"), "yes");
+    outcome().LoadLevel(5);
+    engine.runFrames(1);
+    EXPECT_EQ(Level_Manager::levels, 5);
+    EXPECT_EQ(engine.scenesLoaded(), 3);
+    EXPECT_EQ(engine.settings().getString("israted"), "yes");   // kept at the next start
+
+    outcome().OnMainMenuClick(0);
+    engine.runFrames(1);
+    EXPECT_EQ(engine.scene().name(), "MainMenu");
+}
+
+TEST_F(GamePlayTest, HulkLeavesThroughTheLoadingScreen) {
+    ASSERT_TRUE(enter(8, 8));
+    engine.runFrames(1);
+    auto* hulk = engine.scene().createObject("Leave")->addComponent<game::Hulk>();
+    ASSERT_TRUE(engine.invoke(*hulk, "ChangeLevel"));
+    for (int i = 0; i < 3000 && engine.scene().name() != "MainMenu"; ++i) {
+        engine.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(engine.scene().name(), "MainMenu");
+}
+
+}  // namespace
