@@ -73,6 +73,10 @@ void FarmingMachineryPart::mount(furrow::SceneObject& tractor) {
     if (Level_Manager* manager = Level_Manager::instance()) manager->FadeOut();
     tractor.setRotation(object().rotation());
     furrow::engine().sendMessage(&tractor, "SwitchMachines", static_cast<int>(_machineryPart));
+    // A vehicle that carried a machine only dropped it; this one then stays standing
+    // rather than vanishing with nobody carrying it.
+    auto* machinery = tractor.getComponent<FarmingMachinery>();
+    if (machinery && !(machinery->isMounted && machinery->_machineType == _machineryPart)) return;
     object().setActive(false);
     moveButtonHint();
 }
