@@ -7,6 +7,7 @@
 #include "game/core/LevelSetupTable.h"
 #include "platform/physics/Body.h"
 #include "platform/system/AppControl.h"
+#include "platform/ui/WidgetRect.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -253,4 +254,66 @@ TEST_F(GamePlayTest, MoreAppsOpensTheConfiguredLink) {
     EXPECT_EQ(game::links::appControl().openedUrls().size(), 1u);
 }
 
+
+// ---- messages to the scene's receivers ----
+
+// Stands in for the behaviours that answer the manager's messages.
+class LevelProbe : public furrow::Behaviour {
+public:
+    static constexpr const char* kTypeName = "LevelProbe";
+    static void bind(furrow::Binder<LevelProbe>& b) {
+        b.method("Show", &LevelProbe::Show)
+         .method("ChangeMachineStatus", &LevelProbe::ChangeMachineStatus)
+         .method("ResetCamToForward", &LevelProbe::ResetCamToForward);
+    }
+    void Show(int damage) { shownDamage = damage; }
+    void ChangeMachineStatus() { ++machineSwitches; }
+    void ResetCamToForward() { ++cameraResets; }
+    int shownDamage = -1, machineSwitches = 0, cameraResets = 0;
+};
+
+TEST_F(GamePlayTest, MachineSwitchAndCameraResetReachTheirReceivers) {
+    ASSERT_TRUE(enter(8, 8));
+    engine.runFrames(1);
+    manager().ResetCamera();   // no camera controller: nothing to reach, nothing reported
+    EXPECT_EQ(furrow::log::count(Level::Error), 0u);
+    auto* machine = obj(vehiclePath(2))->addComponent<LevelProbe>();
+    auto* camera = obj("/CameraRig/Camera")->addComponent<LevelProbe>();
+    Level_Manager::vehicle = 2;
+    manager().ActivateMachine();
+    manager().ResetCamera();
+    EXPECT_EQ(machine->machineSwitches, 1);
+    EXPECT_EQ(camera->cameraResets, 1);
+}
+
+TEST_F(GamePlayTest, DamageNumberAppearsWhereTheHitIsOnScreen) {
+    ASSERT_TRUE(enter(8, 8));
+    engine.runFrames(1);
+    furrow::SceneObject* hitpoint = engine.scene().createObject("Hitpoint");
+    hitpoint->addComponent<furrow::ui::WidgetRect>();
+    hitpoint->addComponent<LevelProbe>();
+    manager().hitpoint_Canvas = hitpoint;
+    manager().Load_CanvasTemplates();
+    furrow::SceneObject* original = manager()._hitpoint_Canvas.get();
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->parent(), obj("/HUD/DamageLayer"));
+    EXPECT_FALSE(original->activeSelf());
+
+    const auto& eye = obj("/CameraRig/Camera");
+    manager().ShowDamageOnCanvas(25, eye->position() + eye->forward() * 10.0f);
+    ASSERT_EQ(obj("/HUD/DamageLayer")->childCount(), 2u);
+    furrow::SceneObject* copy = obj("/HUD/DamageLayer")->child(1);
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_EQ(copy->getComponent<LevelProbe>()->shownDamage, 25);
+    // The middle of the screen is the middle of the centred layer.
+    const glm::vec2 at = furrow::ui::findWidgetRect(*copy)->localPosition();
+    EXPECT_NEAR(at.x, 0.0f, 0.5f);
+    EXPECT_NEAR(at.y, 0.0f, 0.5f);
+
+    manager().ShowDamageOnCanvas(30, eye->position() - eye->forward() * 10.0f);   // behind the camera
+    EXPECT_EQ(obj("/HUD/DamageLayer")->childCount(), 2u);
+}
+
 }  // namespace
+
+FURROW_COMPONENT(LevelProbe)
