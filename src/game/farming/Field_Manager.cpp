@@ -60,13 +60,6 @@ void Field_Manager::startUpOnce() {
     totalChild = static_cast<float>(self.childCount());
 }
 
-void Field_Manager::onDestroy() {
-    // The copies are parentless, so they would outlive the field otherwise.
-    for (auto* r : {&cultivatedObject_Clone, &ripedObject_Clone, &plainedObject_Clone, &plowedObject_Clone,
-                    &seededObject_Clone, &wateredObject_Clone, &pesticideObject_Clone})
-        if (furrow::SceneObject* o = r->get()) furrow::engine().scene().destroy(o);
-}
-
 void Field_Manager::SetStatus(CropStatus _status) {
     cropStatus = _status;
     furrow::engine().broadcastMessage(&object(), "InitilizeCrop", &object());

@@ -27,8 +27,8 @@ public:
     // Changes only through SetStatus; working tiles leaves it alone.
     CropStatus cropStatus = CropStatus::Plained;
     std::shared_ptr<Field_Properties> fieldProperties;
-    // Hidden, parentless copies of the overlay templates, made at start-up; owned by
-    // the field. Empty where the stage has no overlay.
+    // Hidden, parentless copies of the overlay templates, made at start-up; they live
+    // with the scene. Empty where the stage has no overlay.
     furrow::Ref<furrow::SceneObject> cultivatedObject_Clone;
     furrow::Ref<furrow::SceneObject> ripedObject_Clone;
     furrow::Ref<furrow::SceneObject> plainedObject_Clone;
@@ -45,7 +45,6 @@ public:
     float totalChild = 0.0f;
 
     void start() override;
-    void onDestroy() override;
 
     // Sets the stage and re-dresses every active tile ("InitilizeCrop"). Worked tiles
     // change their look but are never counted again.
