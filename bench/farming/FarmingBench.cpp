@@ -27,6 +27,10 @@ namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 }
 
+// Every replaced form allocates with malloc or aligned_alloc, both freed by free; the
+// compiler cannot see that pairing across the replacements.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -148,6 +152,8 @@ struct Farm {
 void BM_PloughSweep(benchmark::State& state) {
     Farm farm;
     farm.sweepOnce();   // warm-up
+    // Proves the counter sees the engine's allocations: building the field makes many.
+    state.counters["allocs_setup"] = benchmark::Counter(double(gAllocations.load()));
     std::uint64_t frames = 0, allocations = 0;
     float worked = 0;
     for (auto _ : state) {
