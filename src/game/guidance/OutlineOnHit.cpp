@@ -15,7 +15,7 @@ void OutlineOnHit::bind(furrow::Binder<OutlineOnHit>& b) {
 }
 
 OutlineOnHit* OutlineOnHit::instance() {
-    if (OutlineOnHit* cached = _instance.get(); cached && !cached->object().destroying()) return cached;
+    if (OutlineOnHit* cached = _instance.get()) return cached;
     if (!furrow::Engine::exists()) return nullptr;
     _instance = furrow::engine().scene().findObjectOfType<OutlineOnHit>();
     return _instance.get();
