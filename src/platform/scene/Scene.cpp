@@ -222,7 +222,9 @@ std::unique_ptr<SceneObject> copyTree(const SceneObject& src, std::unordered_map
                                       std::vector<Component*>& copiedComponents);
 }
 
-SceneObject* Scene::instantiate(const SceneObject& original, SceneObject* parent, bool worldPoseStays) {
+namespace {
+// A dormant deep copy whose references into original point into the copy.
+std::unique_ptr<SceneObject> copyRemapped(const SceneObject& original) {
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> copied;
     auto tree = copyTree(original, map, copied);
@@ -234,9 +236,14 @@ SceneObject* Scene::instantiate(const SceneObject& original, SceneObject* parent
                 if (it != map.end()) ref = it->second;
             });
     }
+    return tree;
+}
+}  // namespace
+
+SceneObject* Scene::instantiate(const SceneObject& original, SceneObject* parent, bool worldPoseStays) {
     glm::vec3 wp = original.scene() ? original.position() : original.localPosition();
     glm::quat wr = original.scene() ? original.rotation() : original.localRotation();
-    SceneObject* o = adoptDormant(std::move(tree), parent);
+    SceneObject* o = adoptDormant(copyRemapped(original), parent);
     if (worldPoseStays) {
         o->setPosition(wp);
         o->setRotation(wr);
@@ -247,18 +254,7 @@ SceneObject* Scene::instantiate(const SceneObject& original, SceneObject* parent
 
 SceneObject* Scene::instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                                 SceneObject* parent) {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<Component*> copied;
-    auto tree = copyTree(original, map, copied);
-    for (Component* c : copied) {
-        void* self = c->type().fromComponent(c);
-        for (auto& f : c->type().fields)
-            f.visitRefs(self, [&](Object*& ref) {
-                auto it = map.find(ref);
-                if (it != map.end()) ref = it->second;
-            });
-    }
-    SceneObject* o = adoptDormant(std::move(tree), parent);
+    SceneObject* o = adoptDormant(copyRemapped(original), parent);
     o->setPosition(position);
     o->setRotation(rotation);
     bringToLife(o);
@@ -345,7 +341,7 @@ void Scene::runEndOfFrame(double scaledTime) {
     }
 }
 
-void Scene::destroyNow(SceneObject* object) {
+void Scene::destroyNow(SceneObject* object, bool detach) {
     if (!object || object->isSceneRoot_) return;
     // Collect the subtree first: callbacks below must not see a half-freed tree.
     std::vector<SceneObject*> all;
@@ -375,7 +371,7 @@ void Scene::destroyNow(SceneObject* object) {
         }
     }
     SceneObject* o = refs.front().get();
-    if (!o) return;
+    if (!o || !detach) return;
     SceneObject* parent = o->parent_;
     if (!parent) return;
     auto& list = parent->childList_;
@@ -402,24 +398,30 @@ void Scene::destroyComponentNow(Component* component) {
     if (it != list.end()) list.erase(it);
 }
 
-void Scene::clearForLoad() {
-    std::vector<Ref<SceneObject>> doomed;
-    for (auto* r : root_->childList_)
-        if (!r->keepAcrossLoads_) doomed.emplace_back(r);
-    for (auto& r : doomed)
-        if (auto* o = r.get()) destroyNow(o);
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](const PendingDestroy& p) { return !p.object.get() && !p.component.get(); }),
-                          pendingDestroy_.end());
-}
+void Scene::clearForLoad() { clearRoots(false); }
 
 void Scene::clearAll() {
-    std::vector<Ref<SceneObject>> doomed(root_->childList_.begin(), root_->childList_.end());
-    for (auto& r : doomed)
-        if (auto* o = r.get()) destroyNow(o);
+    clearRoots(true);
     pendingDestroy_.clear();
     pendingStart_.clear();
     for (auto& t : ticks_) t.clear();
+}
+
+void Scene::clearRoots(bool includeKept) {
+    // Callbacks first for every doomed root, then one pass frees them: erasing roots one
+    // by one would cost the square of their number.
+    std::vector<Ref<SceneObject>> doomed;
+    for (auto* r : root_->childList_)
+        if (includeKept || !r->keepAcrossLoads_) doomed.emplace_back(r);
+    for (auto& r : doomed)
+        if (auto* o = r.get()) destroyNow(o, false);
+    auto& list = root_->childList_;
+    list.erase(std::remove_if(list.begin(), list.end(), [](SceneObject* o) { return o->destroying_; }), list.end());
+    auto& own = root_->owned_;
+    own.erase(std::remove_if(own.begin(), own.end(), [](auto& o) { return o->destroying_; }), own.end());
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](const PendingDestroy& p) { return !p.object.get() && !p.component.get(); }),
+                          pendingDestroy_.end());
 }
 
 // ---- queries ----

@@ -93,7 +93,8 @@ private:
     void disableBehaviour(Behaviour& b);
     void addTicks(Behaviour& b);
     void removeTicks(Behaviour& b);
-    void destroyNow(SceneObject* object);
+    void destroyNow(SceneObject* object, bool detach = true);
+    void clearRoots(bool includeKept);
     void destroyComponentNow(Component* component);
     void runTickList(int which, void (Behaviour::*fn)(), const char* name);
     void compactTickList(int which);

@@ -150,16 +150,18 @@ std::string SceneObject::path() const {
 // ---- transform ----
 
 void SceneObject::markPoseDirty() {
-    // Children are dirty whenever their parent is; a dirty parent means a dirty subtree.
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        ++o->poseVersion_;
-        if (o->worldDirty_ && o != this) continue;
-        o->worldDirty_ = true;
-        for (auto* c : o->childList_) stack.push_back(c);
-    }
+    ++poseVersion_;
+    worldDirty_ = true;
+    for (auto* c : childList_) c->markDirtyBelow();
+}
+
+// A dirty object's subtree is dirty already (cleaning runs top-down), so the walk stops
+// there; the version still moves so motion is seen.
+void SceneObject::markDirtyBelow() {
+    ++poseVersion_;
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (auto* c : childList_) c->markDirtyBelow();
 }
 
 void SceneObject::updateWorld() const {

@@ -116,6 +116,7 @@ public:
 private:
     friend class Scene;
     void markPoseDirty();
+    void markDirtyBelow();
     void updateWorld() const;
     void attach(Component* c, const TypeInfo& type);
 
