@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ namespace {
 const std::string kAssets = FURROW_SOURCE_DIR "/tests/app/data/driver";
 
 std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / name;
+    // ctest runs each case in its own process at once; one folder per process.
+    auto dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }

@@ -237,7 +237,9 @@ TEST_P(InterstitialFallback, PicksTheNetworkAndReloads) {
     EXPECT_EQ(videoCalls().contains("call show placement=default-video"), c.videoShown);
     EXPECT_EQ(int(adCalls().count("call interstitial.load") - loads), c.reloads);
     EXPECT_EQ(videoCalls().count(placement) > videoLoads, c.videoLoadAsked);
-    if (c.interstitialShown) EXPECT_TRUE(debugLine("HandleAdOpened event received"));
+    if (c.interstitialShown) {
+        EXPECT_TRUE(debugLine("HandleAdOpened event received"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
