@@ -1,0 +1,63 @@
+#include "game/frontend/CrossPromo.h"
+
+#include "game/core/ExternalLinks.h"
+#include "game/core/SettingsKeys.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/AppControl.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+namespace {
+furrow::SettingsStore& store() { return furrow::engine().settings(); }
+}  // namespace
+
+void CrossPromo::bind(furrow::Binder<CrossPromo>& b) {
+    b.field("Icons", &CrossPromo::Icons)
+     .field("IconURLs", &CrossPromo::IconURLs)
+     .field("TotalIcons", &CrossPromo::TotalIcons)
+     .field("LinkToOpen", &CrossPromo::LinkToOpen)
+     .method("ChangeIcon", &CrossPromo::ChangeIcon)
+     .method("OpenCrossPromoLink", &CrossPromo::OpenCrossPromoLink);
+}
+
+void CrossPromo::start() {
+    if (!furrow::reachability().isReachable()) object().setActive(false);
+    TotalIcons = static_cast<int>(Icons.size());
+    links_.clear();
+    for (const auto& key : IconURLs) links_.push_back(links::configured(key).value_or(std::string()));
+
+    int i = store().getInt(keys::IconNum);
+    if (i < 0 || i >= TotalIcons) {
+        i = 0;
+        store().setInt(keys::IconNum, i);
+    }
+    showIcon(i);
+    callLater("ChangeIcon", kInterval);
+}
+
+void CrossPromo::ChangeIcon() {
+    int i = store().getInt(keys::IconNum);
+    i = i >= 0 && i < TotalIcons - 1 ? i + 1 : 0;
+    store().setInt(keys::IconNum, i);
+    showIcon(i);
+    callLater("ChangeIcon", kInterval);
+}
+
+void CrossPromo::showIcon(int i) {
+    if (const std::string* sprite = arrays_.value(*this, "Icons", Icons, i)) {
+        if (auto* image = object().getComponent<furrow::ui::Image>()) image->sprite = *sprite;
+    }
+    const std::string* link = arrays_.value(*this, "IconURLs", links_, i);
+    LinkToOpen = link ? *link : std::string();
+}
+
+void CrossPromo::OpenCrossPromoLink() {
+    if (!furrow::reachability().isReachable() || LinkToOpen.empty()) return;
+    links::appControl().openUrl(LinkToOpen);
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::CrossPromo)

@@ -1,0 +1,14 @@
+#include "game/frontend/ModeSelections.h"
+
+namespace game {
+
+void ModeSelections::bind(furrow::Binder<ModeSelections>& b) {
+    b.method("Mode_Selection_", &ModeSelections::Mode_Selection_).method("Back", &ModeSelections::Back);
+}
+
+void ModeSelections::Mode_Selection_() { furrow::engine().loadScene("Story_Selection"); }
+void ModeSelections::Back() { furrow::engine().loadScene("MainMenu"); }
+
+}  // namespace game
+
+FURROW_COMPONENT(game::ModeSelections)

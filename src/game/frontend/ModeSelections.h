@@ -1,0 +1,16 @@
+#pragma once
+// The mode screen "Mood_Selection": on to "Story_Selection", or back to "MainMenu".
+#include "platform/runtime/Engine.h"
+
+namespace game {
+
+class ModeSelections : public furrow::Behaviour {
+public:
+    static constexpr const char* kTypeName = "ModeSelections";
+    static void bind(furrow::Binder<ModeSelections>& b);
+
+    void Mode_Selection_();
+    void Back();
+};
+
+}  // namespace game
