@@ -123,10 +123,8 @@ SceneLoader::Result SceneLoader::buildScene(const Json& document, const std::str
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "objects" && it.key() != "scene" && it.key() != "about")
             ctx.error("", it.key(), "unknown key in a scene file");
-    for (auto& node : document["objects"]) {
-        auto o = buildObject(node, ctx, "", nullptr);
-        if (o) r.roots.push_back(std::move(o));
-    }
+    for (auto& node : document["objects"])
+        buildRepeated(node, ctx, "", nullptr, [&](std::unique_ptr<SceneObject> o) { r.roots.push_back(std::move(o)); });
     std::vector<SceneObject*> roots;
     for (auto& o : r.roots) roots.push_back(o.get());
     ctx.resolve(roots);
@@ -156,13 +154,66 @@ std::shared_ptr<Json> SceneLoader::templateJson(const std::string& name, LoadCon
 
 namespace {
 const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                             "children", "template", "overrides", "keepAcrossLoads", "about"};
+                             "children", "template", "overrides", "keepAcrossLoads", "about", "repeat"};
 bool knownObjectKey(const std::string& k) {
     for (auto* n : kObjectKeys)
         if (k == n) return true;
     return false;
 }
 }  // namespace
+
+void SceneLoader::buildRepeated(const Json& node, LoadContext& ctx, const std::string& parentPath, SceneObject* base,
+                                const std::function<void(std::unique_ptr<SceneObject>)>& sink) {
+    if (!node.is_object() || !node.contains("repeat")) {
+        if (auto o = buildObject(node, ctx, parentPath, base)) sink(std::move(o));
+        return;
+    }
+    const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "?";
+    const std::string path = parentPath + "/" + name;
+    const Json& rep = node["repeat"];
+    // Data from disk decides the count, so it is bounded before anything is built.
+    constexpr long long kMaxCopies = 100000;
+    int count[3] = {1, 1, 1};
+    bool line = false;   // a single count steps the whole vector per copy
+    glm::vec3 step(0.0f);
+    bool ok = rep.is_object() && rep.contains("count");
+    if (ok) {
+        const Json& c = rep["count"];
+        if (c.is_number_integer()) count[0] = c.get<int>(), line = true;
+        else if (c.is_array() && c.size() == 3 && c[0].is_number_integer() && c[1].is_number_integer() && c[2].is_number_integer())
+            for (int i = 0; i < 3; ++i) count[i] = c[i].get<int>();
+        else ok = false;
+    }
+    for (int i = 0; ok && i < 3; ++i) ok = count[i] >= 1;
+    if (!ok || static_cast<long long>(count[0]) * count[1] * count[2] > kMaxCopies) {
+        ctx.error(path, "repeat", "expected {\"count\": n or [nx, ny, nz] (each at least 1, at most 100000 copies), \"step\": [dx, dy, dz]}");
+        return;
+    }
+    for (auto it = rep.begin(); it != rep.end(); ++it)
+        if (it.key() != "count" && it.key() != "step") ctx.error(path, "repeat." + it.key(), "unknown key in a repeat");
+    if (rep.contains("step")) {
+        try {
+            FieldCodec<glm::vec3>::read(rep["step"], step, ctx);
+        } catch (const BindError& e) {
+            ctx.error(path, "repeat.step", e.what());
+            return;
+        }
+    }
+    Json single = node;
+    single.erase("repeat");
+    int index = 0;
+    const std::size_t errorsBefore = ctx.errors().size();
+    for (int k = 0; k < count[2]; ++k)
+        for (int j = 0; j < count[1]; ++j)
+            for (int i = 0; i < count[0]; ++i, ++index) {
+                auto o = buildObject(single, ctx, parentPath, base);
+                if (!o) return;
+                o->setName(o->name() + "_" + std::to_string(index));
+                o->setLocalPosition(o->localPosition() + (line ? step * float(i) : step * glm::vec3(float(i), float(j), float(k))));
+                sink(std::move(o));
+                if (ctx.errors().size() != errorsBefore) return;   // every copy would repeat the same errors
+            }
+}
 
 std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadContext& ctx, const std::string& parentPath,
                                                       SceneObject* base, bool templateRoot) {
@@ -220,10 +271,9 @@ std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadCont
     if (node.contains("children")) {
         if (!node["children"].is_array()) ctx.error(myPath, "children", "expected an array of objects");
         else
-            for (auto& child : node["children"]) {
-                auto c = buildObject(child, ctx, myPath, relBase);
-                if (c) Scene::linkDormantChild(*o, std::move(c));
-            }
+            for (auto& child : node["children"])
+                buildRepeated(child, ctx, myPath, relBase,
+                              [&](std::unique_ptr<SceneObject> c) { Scene::linkDormantChild(*o, std::move(c)); });
     }
     if (node.contains("overrides")) {
         if (!node.contains("template")) ctx.error(myPath, "overrides", "overrides need a template");

@@ -9,11 +9,15 @@
 //     "components": [ { "type": "Class", "enabled": true, "fields": { "name": value } } ],
 //     "children": [ OBJECT, ... ],
 //     "template": "vehicles/tractor",            // assets/templates/vehicles/tractor.json
-//     "overrides": { "Body/Wheel": { "active": false, "fields": { "Class": { ... } } } } }
+//     "overrides": { "Body/Wheel": { "active": false, "fields": { "Class": { ... } } } },
+//     "repeat": { "count": [nx, ny, nz], "step": [dx, dy, dz] } }
 // With "template", the object is built from the template first; its own keys then
 // replace the template root's name, tag, layer, active flag and pose, its components
 // are added, its children appended, and each override applies to the object at that
 // path inside the copy ("" is the copy's root).
+// With "repeat", the object is built nx x ny x nz times, copy (i, j, k) moved by
+// (i dx, j dy, k dz) (with a single count n, copy i moved by i x step) and named "<name>_<index>", the index
+// counting x fastest: a field of tiles is one object with its size in one place.
 //
 // References in field values:
 //   object      "/Root/Child" from the scene's roots; "Child/Leaf" or "." relative to
@@ -94,6 +98,9 @@ public:
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
 private:
+    // Builds node (as often as its "repeat" asks) and hands each object to sink.
+    void buildRepeated(const Json& node, LoadContext& ctx, const std::string& parentPath, SceneObject* base,
+                       const std::function<void(std::unique_ptr<SceneObject>)>& sink);
     std::unique_ptr<SceneObject> buildObject(const Json& node, LoadContext& ctx, const std::string& parentPath,
                                              SceneObject* base, bool templateRoot = false);
     void applyObjectKeys(SceneObject& o, const Json& node, LoadContext& ctx, bool isTemplateRoot);

@@ -122,3 +122,37 @@ TEST_F(SceneFiles, RunTimeFieldSetAndGetUseTheSameCodecs) {
     EXPECT_EQ(setFieldNow(*r, "target", "/r"), "");
     EXPECT_EQ(r->target.get(), &r->object());
 }
+
+TEST_F(SceneFiles, RepeatBuildsAGridOfCopiesWithTheirOwnReferences) {
+    SceneLoader loader(FURROW_SOURCE_DIR "/tests/platform/scene/data");
+    Json doc = Json::parse(R"({"objects": [
+      {"name": "Field", "position": [10, 0, 0], "children": [
+        {"name": "Tile", "template": "cart", "position": [1, 0, 2], "repeat": {"count": [3, 1, 2], "step": [2, 0, 4]}}]},
+      {"name": "Pointer", "components": [{"type": "Recorder", "fields": {"target": "/Field/Tile_5"}}]},
+      {"name": "Post", "repeat": {"count": 2, "step": [0, 1, 0]}}]})");
+    auto result = loader.buildScene(doc, "grid.json");
+    for (auto& e : result.errors) ADD_FAILURE() << e.text();
+    ASSERT_EQ(result.roots.size(), 4u);
+    SceneObject* field = result.roots[0].get();
+    ASSERT_EQ(field->children().size(), 6u);
+    SceneObject* last = field->children()[5];
+    EXPECT_EQ(last->name(), "Tile_5");
+    EXPECT_EQ(last->localPosition(), glm::vec3(1 + 2 * 2, 0, 2 + 4));
+    // Relative references inside a template point into each copy.
+    EXPECT_EQ(last->getComponent<Recorder>()->target.get(), last->find("Wheel"));
+    EXPECT_EQ(result.roots[1]->getComponent<Recorder>()->target.get(), last);
+    EXPECT_EQ(result.roots[2]->name(), "Post_0");
+    EXPECT_EQ(result.roots[3]->localPosition().y, 1.0f);
+
+    for (const char* bad : {R"({"count": 0})", R"({"count": [2, 2]})", R"({"count": [1000, 1000, 1]})", R"({"step": [1, 0, 0]})"}) {
+        Json broken = Json::parse(R"({"objects": [{"name": "Row", "repeat": )" + std::string(bad) + "}]}");
+        auto r = loader.buildScene(broken, "bad.json");
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_TRUE(r.roots.empty());
+        EXPECT_EQ(r.errors[0].text().rfind("bad.json: object /Row: field repeat:", 0), 0u) << r.errors[0].text();
+    }
+    // A fault inside the repeated object is reported once, not once per copy.
+    Json faulty = Json::parse(R"({"objects": [{"name": "Row", "repeat": {"count": 50},
+        "components": [{"type": "Recorder", "fields": {"speed": "fast"}}]}]})");
+    EXPECT_EQ(loader.buildScene(faulty, "faulty.json").errors.size(), 1u);
+}
