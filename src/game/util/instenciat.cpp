@@ -10,6 +10,13 @@ void instenciat::start() {
         furrow::log::warn("instenciat on ", object().path(), ": env is not set; nothing placed");
         return;
     }
+    // A copy of its own object or an ancestor holds another instenciat that would place
+    // another copy, and so on without end (each copy's start runs in the same pass).
+    if (original == &object() || object().isDescendantOf(original)) {
+        furrow::log::warn("instenciat on ", object().path(), ": env ", original->path(),
+                          " holds this instenciat; a copy would copy itself without end, nothing placed");
+        return;
+    }
     furrow::engine().scene().instantiate(*original, object().position(), object().rotation());
 }
 

@@ -133,6 +133,23 @@ TEST_F(UtilTest, EnvOnShowsItsObjectAndInstenciatPlacesOneUnparentedCopy) {
     expectVec(copies[0]->forward(), spot->forward());
 }
 
+TEST_F(UtilTest, InstenciatWhoseEnvHoldsItselfPlacesNothingInsteadOfCopyingWithoutEnd) {
+    for (int depth : {0, 1, 2}) {   // env: its own object, its parent, its grandparent
+        furrow::log::clearCapture();
+        auto* top = scene().createObject("Env" + std::to_string(depth));
+        furrow::SceneObject* holder = top;
+        for (int i = 0; i < depth; ++i) holder = scene().createObject("Level" + std::to_string(i), holder);
+        holder->setActive(false);
+        holder->addComponent<game::instenciat>()->env = top;
+        holder->setActive(true);
+        engine.runFrames(2);
+        int copies = 0;
+        scene().forEachObject([&](furrow::SceneObject& o) { copies += o.name().rfind(top->name(), 0) == 0; });
+        EXPECT_EQ(copies, 1) << depth;
+        EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Warning, "without end")) << depth;
+    }
+}
+
 // ---- pulse ----
 
 class PulseTest : public UtilTest {
