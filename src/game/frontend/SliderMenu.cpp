@@ -112,7 +112,11 @@ void SliderMenu::update() {
     if (bar) bar->object().setActive(Enable_Show_ScrollBar);
     if (LevelThumbnails.empty()) return;
 
-    if (bar && !DesktopPlatform && furrow::engine().input().touchCount() == 0) bar->setValue(snapped(bar->value()));
+    // The settle after a drag. While a button glide runs it would hold the bar short of
+    // k (the two pulls balance between slides); the glide ends on a slide anyway, as k
+    // itself is snapped.
+    if (bar && !DesktopPlatform && !ButtonClicked && furrow::engine().input().touchCount() == 0)
+        bar->setValue(snapped(bar->value()));
     k = snapped(k);
 
     if (bar) {

@@ -7,7 +7,8 @@
 // scene changes is the level the next scenes use. At start the menu glides to the
 // slide of the current levels.
 //
-// Blends are per frame (old + (target - old) x factor), so the effects follow the
+// Without a finger on the screen and outside a button glide, the bar settles on the
+// nearest slide (not on desktop). Blends are per frame (old + (target - old) x factor), so the effects follow the
 // frame rate. A menu of one slide keeps it centred (S is 0 then) and a menu without
 // slides only shows or hides its scroll bar.
 #include <string>

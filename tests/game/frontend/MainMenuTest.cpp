@@ -2,7 +2,9 @@
 // showroom, the settings toggles, the panel transitions and the loading sliders.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "game/camera/CameraController.h"
 #include "game/frontend/UI_Handler.h"
@@ -308,6 +310,11 @@ TEST_F(MainMenuTest, TwoLoadingSlidersEachAdvanceEverySecondFrameAndLetTheNextSc
         if (passed < 0.0 && first->value() > 98.0f) passed = frame / 60.0;
     }
     EXPECT_NEAR(passed, 6.5, 0.1);
+    // The scene is read on a worker; it switches once that is done.
+    for (int i = 0; i < 500 && engine.scene().name() != "Selection_Scene"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine.runFrames(1);
+    }
     EXPECT_EQ(engine.scene().name(), "Selection_Scene");
 }
 
