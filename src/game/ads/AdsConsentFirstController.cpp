@@ -103,7 +103,10 @@ furrow::Routine AdsConsentFirstController::PictureRoutine(furrow::Ref<furrow::Sc
                                                           Picture which) {
     auto texture = furrow::Texture::create(kPictureSide, kPictureSide);
     auto request = adServices().web().get(location);
-    co_await furrow::wait::Until([request] { return request->isDone(); });
+    // A named awaiter: this compiler destroys a temporary in a co_await operand twice,
+    // which would release the request's count once too often.
+    furrow::wait::Until fetched([request] { return request->isDone(); });
+    co_await fetched;
     if (request->result() != furrow::WebResult::Success) {
         furrow::log::debug("filenotfound", request->error());
         co_return;

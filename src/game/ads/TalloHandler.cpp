@@ -50,7 +50,10 @@ bool TalloHandler::CheckInternet() {
 
 furrow::Routine TalloHandler::ConnectivityCheck() {
     auto request = adServices().web().get(adsConfig().connectivityCheckUrl, kCheckConnectTimeout, kCheckTotalTimeout);
-    co_await furrow::wait::Until([request] { return request->isDone(); });
+    // A named awaiter: this compiler destroys a temporary in a co_await operand twice,
+    // which would release the request's count once too often.
+    furrow::wait::Until fetched([request] { return request->isDone(); });
+    co_await fetched;
     NetworkService = request->result() == furrow::WebResult::Success && request->responseCode() == 200;
 }
 
