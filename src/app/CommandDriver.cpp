@@ -355,6 +355,7 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
         for (auto& c : o.components()) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
             if (c->type().findMethods("click").empty()) continue;
+            if (clickObserver_) clickObserver_(o.path());
             if (!engine.invoke(*c, "click")) fail(c->typeName() + ".click on " + o.path() + " did not run");
             emit({{"ok", command}, {"path", o.path()}, {"component", c->typeName()}});
             return;

@@ -41,6 +41,8 @@ public:
         std::function<bool(const std::string& png, std::string& error)> screenshot;
     };
     void attachDisplay(Display display) { display_ = std::move(display); }
+    // Told the path of every widget the click command is about to click (a recording).
+    void setClickObserver(std::function<void(const std::string& path)> observer) { clickObserver_ = std::move(observer); }
 
     // An expectation failed (or could not be checked): the exit status is 1.
     bool failed() const { return failedExpectations_ > 0; }
@@ -57,6 +59,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     Display display_;
+    std::function<void(const std::string&)> clickObserver_;
     int lineNumber_ = 0;
     int errors_ = 0;
     int failedExpectations_ = 0;

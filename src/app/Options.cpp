@@ -45,6 +45,7 @@ const std::map<std::string, OptionRule>& runOptions() {
              double s = 0;
              if (!parseDouble(v, s) || s <= 0 || s > 1) return "--frame-time takes seconds per frame, above 0 and at most 1, not '" + v + "'";
              o.frameTime = s;
+             o.frameTimeGiven = true;
              return std::string();
          }}},
         {"--data-dir", {true, [](Options& o, const std::string& v) { o.dataDir = v; return std::string(); }}},
@@ -76,6 +77,17 @@ const std::map<std::string, OptionRule>& runOptions() {
         {"--hidden", {false, [](Options& o, const std::string&) { o.hidden = true; return std::string(); }}},
         {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
         {"--stats", {false, [](Options& o, const std::string&) { o.stats = true; return std::string(); }}},
+        {"--autopilot", {false, [](Options& o, const std::string&) { o.autopilot = true; return std::string(); }}},
+        {"--level", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseInt(v, n) || n < 0 || n > 29) return "--level takes a level number from 0 to 29, not '" + v + "'";
+             o.level = n;
+             return std::string();
+         }}},
+        {"--campaign", {false, [](Options& o, const std::string&) { o.campaign = true; return std::string(); }}},
+        {"--idle", {false, [](Options& o, const std::string&) { o.idle = true; return std::string(); }}},
+        {"--record", {true, [](Options& o, const std::string& v) { o.record = v; return std::string(); }}},
+        {"--replay", {true, [](Options& o, const std::string& v) { o.replay = v; return std::string(); }}},
     };
     return rules;
 }
@@ -161,6 +173,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.error = "--frames and --seconds cannot be used together";
         return r;
     }
+    const Options& o = r.options;
+    if (o.command == Command::Run) {
+        if (o.autopilot && o.level.has_value() == o.campaign) r.error = "--autopilot needs one of --level N and --campaign";
+        else if (!o.autopilot && (o.level || o.campaign || o.idle)) r.error = "--level, --campaign and --idle go with --autopilot";
+        else if (o.idle && !o.level) r.error = "--idle goes with --level N";
+        else if (o.replay && (o.autopilot || o.script || o.record || o.frames || o.seconds || !o.scene.empty()))
+            r.error = "--replay runs a recording on its own; it takes no --autopilot, --script, --record, --frames, --seconds or --scene";
+        else if (o.autopilot && (o.script || o.frames || o.seconds || !o.scene.empty()))
+            r.error = "--autopilot chooses its own scenes and length; it takes no --script, --frames, --seconds or --scene";
+        if (!r.ok()) return r;
+    }
     if (help) r.options.command = Command::Help;
     else if (version) r.options.command = Command::Version;
     return r;
@@ -186,6 +209,11 @@ std::string usageText() {
            "  --hidden              draw into an offscreen window (screenshots without a display)\n"
            "  --screenshot FILE     write the last frame as a PNG at exit (window only)\n"
            "  --stats               print median and 99th-percentile frame time and draw calls at exit\n"
+           "  --autopilot --level N play level N (0-29) from the gameplay scene; one JSON line with the outcome\n"
+           "  --autopilot --campaign play from the startup scene through the menus and every level\n"
+           "  --idle                with --autopilot --level: only start the level (it should be lost by the clock)\n"
+           "  --record FILE         write the run's input (buttons, axes, clicks per frame) to FILE\n"
+           "  --replay FILE         play a recording back headless and check its outcome and settings\n"
            "  --help                print this text\n"
            "  --version             print the version\n"
            "\n"

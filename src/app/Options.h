@@ -25,6 +25,15 @@ struct Options {
     bool hidden = false;                      // an offscreen window: screenshots without a display
     std::optional<std::filesystem::path> screenshot;   // a PNG of the last frame at exit
     bool stats = false;                       // frame-time statistics at exit
+    bool frameTimeGiven = false;              // --frame-time was on the command line
+    // The autopilot plays one level (level) or the whole campaign; idle only starts the
+    // level and leaves the controls alone.
+    bool autopilot = false;
+    std::optional<int> level;
+    bool campaign = false;
+    bool idle = false;
+    std::optional<std::filesystem::path> record;   // the run's input, written at exit
+    std::optional<std::filesystem::path> replay;   // a recording to play back headless
 };
 
 struct ParseResult {

@@ -6,6 +6,9 @@
 #include "app/BuildList.h"
 #include "app/CommandDriver.h"
 #include "app/Validate.h"
+#include "app/autopilot/InputTape.h"
+#include "app/autopilot/Runs.h"
+#include "game/core/Level_Manager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/TypeRegistry.h"
@@ -78,12 +81,21 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
         err << "furrow: '" << start << "' is not a scene name\n";
         return 2;
     }
+    // A recording starts before the first scene loads, from the settings it will see.
+    std::unique_ptr<RunWatcher> watcher;
+    std::unique_ptr<TapeRecorder> recorder;
+    if (options.record) {
+        watcher = std::make_unique<RunWatcher>(engine);
+        recorder = std::make_unique<TapeRecorder>(
+            engine, nlohmann::json{{"mode", "scene"}, {"scene", start}, {"levels", game::Level_Manager::levels}});
+    }
     if (!engine.loadSceneNow(start)) {
         err << "furrow: cannot load the scene '" << start << "' from " << engine.scenePath(start).string() << "\n";
         return 1;
     }
 
     CommandDriver driver(engine, out);
+    if (recorder) driver.setClickObserver([&recorder](const std::string& path) { recorder->noteClick(path); });
     if (host) {
         driver.attachDisplay({[&host] { return host->pump(); },
                               [&host](const std::string& png, std::string& error) { return host->screenshot(png, error); }});
@@ -113,6 +125,13 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
         }
     }
     if (options.stats && host) err << "furrow: " << host->stats().toString() << "\n";
+    if (recorder) {
+        std::string why;
+        if (!recorder->finish(watcher->outcomeJson()).save(*options.record, why)) {
+            err << "furrow: " << why << "\n";
+            status = status ? status : 1;
+        }
+    }
     return status;
 }
 
@@ -139,6 +158,7 @@ int runProgram(const Options& options, std::istream& in, std::ostream& out, std:
             return runValidate(assets, out);
         }
         case Command::Run:
+            if (options.autopilot || options.replay) return runAutopilotProgram(options, out, err);
             return runGame(options, in, out, err);
     }
     return 2;

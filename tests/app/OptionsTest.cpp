@@ -58,7 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--headless=yes"}, "--headless takes no value"},
         OptionsCase{{"--frames", "1", "--seconds", "1"}, "cannot be used together"},
         OptionsCase{{"validate", "--frames", "3"}, "validate: unknown option '--frames'"},
-        OptionsCase{{"types", "--assets", "x"}, "types: unknown option '--assets'"}));
+        OptionsCase{{"types", "--assets", "x"}, "types: unknown option '--assets'"},
+        OptionsCase{{"--headless", "--autopilot", "--level", "29", "--record", "run.tape"}, ""},
+        OptionsCase{{"--autopilot", "--campaign", "--frame-time=0.02"}, ""},
+        OptionsCase{{"--autopilot", "--level", "4", "--idle"}, ""},
+        OptionsCase{{"--headless", "--replay", "run.tape"}, ""},
+        OptionsCase{{"--record", "run.tape", "--scene", "GamePlay"}, ""},
+        OptionsCase{{"--autopilot"}, "--autopilot needs one of --level N and --campaign"},
+        OptionsCase{{"--autopilot", "--level", "3", "--campaign"}, "--autopilot needs one of"},
+        OptionsCase{{"--autopilot", "--level", "30"}, "--level takes a level number from 0 to 29"},
+        OptionsCase{{"--level", "3"}, "go with --autopilot"},
+        OptionsCase{{"--autopilot", "--campaign", "--idle"}, "--idle goes with --level N"},
+        OptionsCase{{"--autopilot", "--level", "3", "--script", "x"}, "--autopilot chooses its own scenes"},
+        OptionsCase{{"--replay", "a", "--record", "b"}, "--replay runs a recording on its own"}));
 
 TEST(Options, ValuesLandInTheirFields) {
     ParseResult r = parseOptions({"--headless", "--seconds", "1.5", "--frame-time", "0.05", "--scene", "Mood_Selection",

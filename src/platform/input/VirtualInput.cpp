@@ -89,6 +89,24 @@ void VirtualInput::setPointer(const glm::vec2& position, bool held) {
     pointerHeld_ = held;
 }
 
+std::vector<std::string> VirtualInput::buttonNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, s] : buttons_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> VirtualInput::keyNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, s] : keys_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> VirtualInput::axisNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, v] : axes_) names.push_back(name);
+    return names;
+}
+
 void VirtualInput::beginFrame(std::int64_t frame) {
     frame_ = frame;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -44,6 +45,11 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     void setTouchCount(int n) { touchCount_ = n; }
     int touchCount() const { return touchCount_; }
+
+    // Every button, key and axis named so far (an input recording walks them).
+    std::vector<std::string> buttonNames() const;
+    std::vector<std::string> keyNames() const;
+    std::vector<std::string> axisNames() const;
 
     // Called by the engine at the start of frame `frame`.
     void beginFrame(std::int64_t frame);

@@ -1,0 +1,110 @@
+#pragma once
+// The autopilot: plays a level the way a player does. Before every frame it looks at
+// the scene (Sight), picks what to do next and acts only through the player's
+// controls: the "Vertical" and "Horizontal" axes, taps of virtual buttons, and clicks
+// on buttons that are on screen. It never sets game state.
+//
+// What it does, in order of preference, each time it looks:
+//  1. a start panel waiting for OK: press OK;
+//  2. a loose machine showing its attention effect that the vehicle does not carry:
+//     drop what it carries, drive into the machine's zone and press "Mount";
+//  3. a machine on the vehicle (or a harvester vehicle) that works a field still to
+//     be worked: switch it on with the on-screen switch, then cover the field in passes;
+//  4. an open zone, checkpoint, tagged place or marker (the one the direction pod
+//     points at first, else the nearest): drive into it, fetching the machine a zone
+//     asks for first, and backing out to enter again when arriving did not count;
+//  5. a field still to be worked and a loose machine that works it: fetch it;
+//  6. any field the carried machine can still work: work it to the end.
+// Everything it decides is a function of what it sees, so a run is as deterministic
+// as the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/autopilot/Driving.h"
+#include "app/autopilot/Sight.h"
+
+namespace furrow::app {
+
+class TapeRecorder;
+
+// The player's hands: the sticks, button taps and widget clicks, each recorded when a
+// recorder listens.
+class Hands {
+public:
+    Hands(Engine& engine, TapeRecorder* recorder) : engine_(engine), recorder_(recorder) {}
+    void sticks(Sticks s);
+    void letGo();   // sticks to rest
+    // Presses now; released before the frame after next, so it reads down once.
+    void tap(const std::string& button);
+    bool click(const SeenButton& button);
+    bool click(const std::string& path);
+    // Before each frame: finishes taps.
+    void beforeFrame();
+    int clicks() const { return clicks_; }
+
+private:
+    Engine& engine_;
+    TapeRecorder* recorder_;
+    std::string tapped_;
+    std::int64_t tapFrame_ = -1;
+    int clicks_ = 0;
+    Sticks last_{};
+};
+
+class LevelPilot {
+public:
+    // idle: only dismiss the start panel and leave the controls alone.
+    LevelPilot(Engine& engine, Hands& hands, bool idle = false);
+    // Call before every frame while the level runs.
+    void beforeFrame();
+    Outcome outcome() const { return outcome_; }
+    // What it is doing, for the report ("fetch Plowing_Machine", "sweep /Level3/Field").
+    const std::string& task() const { return task_; }
+    const Sight& sight() const { return sight_; }
+    bool startDismissed() const { return dismissed_; }
+
+private:
+    enum class Job { None, Fetch, Drop, SwitchOn, Sweep, Visit, Wait };
+    void decide();
+    void act(float dt);
+    Pose pose() const;
+    const SeenMachine* machineOfType(int type) const;
+    bool carriesWorkFor(const SeenField& f) const;
+    const SeenField* fieldToWork(bool toTheEnd) const;
+    const SeenPlace* placeToVisit() const;
+    void startJob(Job job, std::string what);
+
+    Engine& engine_;
+    Hands& hands_;
+    bool idle_;
+    Sight sight_;
+    Steering steering_;
+    Outcome outcome_ = Outcome::Playing;
+    std::int64_t nextLook_ = 0;
+    bool dismissed_ = false;
+    std::int64_t lastClickFrame_ = -1000;
+
+    Job job_ = Job::None;
+    std::string task_ = "start";
+    std::int64_t jobSince_ = 0;
+    int fetchType_ = -1;
+    Ref<SceneObject> target_;
+    glm::vec2 targetPoint_{0.0f};
+    float targetReach_ = 1.5f;
+    int mountTries_ = 0;
+    std::int64_t lastTap_ = -1000;
+    // Sweeping.
+    Ref<SceneObject> sweepField_;
+    SweepPlan plan_;
+    std::size_t untouchedAtPlan_ = 0;
+    int replans_ = 0;
+    bool greedy_ = false;
+    // Visiting: time spent at the place without it counting; then back out.
+    float atPlaceFor_ = 0.0f;
+    float backOffLeft_ = 0.0f;
+    glm::vec2 backOffPoint_{0.0f};
+    int switchTries_ = 0;
+};
+
+}  // namespace furrow::app

@@ -1,0 +1,435 @@
+#include "app/autopilot/Runs.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "app/BuildList.h"
+#include "app/autopilot/InputTape.h"
+#include "app/autopilot/Pilot.h"
+#include "app/autopilot/Sight.h"
+#include "game/core/Level_Changer.h"
+#include "game/core/Level_Manager.h"
+#include "platform/log/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+
+namespace furrow::app {
+
+using Json = nlohmann::json;
+using OJson = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kLevelCount = 30;
+constexpr const char* kGamePlay = "GamePlay";
+
+double rounded(double v, double step) { return std::round(v / step) * step; }
+
+// A data folder of its own for a run that was given none, removed at the end.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-autopilot-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+// ---- results ----
+
+OJson LevelResult::toJson() const {
+    OJson j;
+    j["level"] = level;
+    j["outcome"] = outcome;
+    j["time"] = rounded(time, 0.01);
+    j["limit"] = rounded(limit, 0.01);
+    j["share"] = limit > 0 ? rounded(time / limit, 0.001) : 0.0;
+    j["coins"] = coins;
+    j["frames"] = frames;
+    if (!task.empty()) j["task"] = task;
+    return j;
+}
+
+RunWatcher::RunWatcher(Engine& engine) : engine_(engine) { engine.addSystem(this); }
+RunWatcher::~RunWatcher() { engine_.removeSystem(this); }
+
+void RunWatcher::endFrame(Engine& engine) {
+    if (engine.scenesLoaded() != scenesSeen_) {
+        scenesSeen_ = engine.scenesLoaded();
+        inLevel_ = false;
+        if (game::Level_Changer::instance()) {
+            // A gameplay scene: a level starts.
+            inLevel_ = true;
+            LevelResult r;
+            r.level = game::Level_Manager::levels;
+            levelStartFrame_ = engine.clock().frameCount;
+            moneyAtStart_ = engine.settings().getInt("money", 0);
+            float limit = 0.0f;
+            lookOutcome(nullptr, &limit);
+            r.limit = limit;
+            results_.push_back(r);
+        }
+    }
+    if (!inLevel_ || results_.empty()) return;
+    LevelResult& r = results_.back();
+    if (r.outcome != "unfinished") return;
+    float left = 0.0f, limit = 0.0f;
+    Outcome o = lookOutcome(&left, &limit);
+    r.limit = limit;
+    r.time = std::max(0.0, static_cast<double>(limit) - std::max(0.0f, left));
+    r.frames = engine.clock().frameCount - levelStartFrame_;
+    if (o == Outcome::Playing) return;
+    r.outcome = o == Outcome::Won ? "won" : "lost";
+    if (o == Outcome::Lost) r.time = limit;
+    r.coins = engine.settings().getInt("money", 0) - moneyAtStart_;
+}
+
+std::vector<LevelResult> RunWatcher::takeFinished() {
+    std::vector<LevelResult> done;
+    while (reported_ < results_.size() && results_[reported_].outcome != "unfinished") done.push_back(results_[reported_++]);
+    return done;
+}
+
+Json RunWatcher::outcomeJson() const {
+    Json levels = Json::array();
+    for (auto& r : results_) {
+        LevelResult plain = r;
+        plain.task.clear();   // the autopilot's note is not part of the outcome a replay repeats
+        levels.push_back(Json::parse(plain.toJson().dump()));
+    }
+    return levels;
+}
+
+// ---- the front end ----
+
+namespace {
+
+// Walks the menus toward a level: each scene's buttons by what they do, one click at a
+// time, a little apart so panels and loads can follow.
+class MenuPilot {
+public:
+    MenuPilot(Engine& engine, Hands& hands) : engine_(engine), hands_(hands) {}
+    int wantLevel = 0;
+
+    void beforeFrame() {
+        hands_.beforeFrame();
+        std::int64_t frame = engine_.clock().frameCount;
+        if (engine_.scenesLoaded() != scenes_) {
+            scenes_ = engine_.scenesLoaded();
+            clicked_.clear();
+            slotChosen_ = false;
+            nextClick_ = frame + 20;
+        }
+        if (frame < nextClick_) return;
+        nextClick_ = frame + 15;
+        Sight s = look(engine_);
+        hands_.letGo();
+        if (const SeenButton* b = choose(s)) {
+            hands_.click(*b);
+            ++clicked_[b->path];
+        }
+    }
+
+private:
+    const SeenButton* find(const Sight& s, std::string_view method, int limit = 3) {
+        for (auto& b : s.buttons)
+            if (b.does(method) && clicked_[b.path] < limit) return &b;
+        return nullptr;
+    }
+    const SeenButton* levelSlot(const Sight& s, int level) {
+        for (auto& b : s.buttons) {
+            if (!b.button) continue;
+            for (auto& e : b.button->onClick)
+                if (e.method == "Onlevel_click" && e.intArg == level && clicked_[b.path] < 2) return &b;
+        }
+        return nullptr;
+    }
+    const SeenButton* choose(const Sight& s) {
+        // Consent and notices first, then the way into the levels.
+        for (const char* m : {"On_tickbutton", "On_consentokMainbutton", "OnOk_Click", "OnOk_Click_Car", "resume"})
+            if (auto* b = find(s, m, 2)) return b;
+        if (auto* b = levelSlot(s, wantLevel)) {
+            if (!slotChosen_) {
+                slotChosen_ = true;
+                return b;
+            }
+        }
+        if (auto* b = find(s, "Onlevel_select")) return b;
+        if (auto* b = find(s, "OnPlayClicked", 2)) return b;
+        for (const char* m : {"Play", "Mode_Selection_", "StorySelection_", "NextScene", "Okbutton"})
+            if (auto* b = find(s, m)) return b;
+        return nullptr;
+    }
+
+    Engine& engine_;
+    Hands& hands_;
+    int scenes_ = -1;
+    std::int64_t nextClick_ = 0;
+    std::map<std::string, int> clicked_;
+    bool slotChosen_ = false;
+};
+
+struct Run {
+    Engine& engine;
+    const Options& options;
+    std::ostream& out;
+    std::unique_ptr<TapeRecorder> recorder;
+    RunWatcher watcher;
+    Hands hands;
+
+    // Made before the start scene loads, so the recording starts from the settings
+    // that the load will see and the watcher sees the load.
+    Run(Engine& e, const Options& o, std::ostream& os, Json start)
+        : engine(e),
+          options(o),
+          out(os),
+          recorder(o.record ? std::make_unique<TapeRecorder>(e, std::move(start)) : nullptr),
+          watcher(e),
+          hands(e, recorder.get()) {}
+
+    void frame() { engine.frame(engine.options().headlessFrameTime); }
+
+    void print(const LevelResult& r) {
+        out << r.toJson().dump() << '\n';
+        out.flush();
+    }
+
+    bool saveTape(std::ostream& err) {
+        if (!recorder) return true;
+        InputTape tape = recorder->finish(watcher.outcomeJson());
+        std::string why;
+        if (!tape.save(*options.record, why)) {
+            err << "furrow: " << why << "\n";
+            return false;
+        }
+        return true;
+    }
+};
+
+// Frames a level may take: its limit, the start panel and the outcome's delay.
+std::int64_t levelFrameBudget(const Engine& engine, double limit) {
+    double seconds = limit > 0 ? limit + 30.0 : 900.0;
+    return static_cast<std::int64_t>(seconds / engine.options().headlessFrameTime);
+}
+
+int playOneLevel(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
+    int level = *options.level;
+    game::Level_Manager::levels = level;
+    engine.settings().setInt("CurrentLevel", level);
+    Json start = {{"mode", "level"}, {"scene", kGamePlay}, {"levels", level}};
+    Run run(engine, options, out, start);
+    if (!engine.loadSceneNow(kGamePlay)) {
+        err << "furrow: cannot load the scene '" << kGamePlay << "' from " << engine.scenePath(kGamePlay).string() << "\n";
+        return 1;
+    }
+    LevelPilot pilot(engine, run.hands, options.idle);
+    // The watcher sees the loaded scene at the end of the first frame.
+    std::int64_t budget = 0;
+    for (std::int64_t n = 0; !engine.quitRequested(); ++n) {
+        pilot.beforeFrame();
+        run.frame();
+        if (n == 0) budget = levelFrameBudget(engine, run.watcher.results().empty() ? 0 : run.watcher.results().back().limit);
+        if (pilot.outcome() != Outcome::Playing || n >= budget) break;
+    }
+    LevelResult r = run.watcher.results().empty() ? LevelResult{} : run.watcher.results().back();
+    r.level = level;
+    r.task = pilot.task();
+    run.print(r);
+    bool saved = run.saveTape(err);
+    if (!saved) return 1;
+    if (options.idle) return r.outcome == "lost" ? 0 : 1;
+    return r.outcome == "won" ? 0 : 1;
+}
+
+int playCampaign(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
+    const auto& list = engine.buildList();
+    if (list.empty()) {
+        err << "furrow: the build list is empty: there is no startup scene\n";
+        return 1;
+    }
+    Json start = {{"mode", "campaign"}, {"scene", list.front()}, {"levels", game::Level_Manager::levels}};
+    Run run(engine, options, out, start);
+    if (!engine.loadSceneNow(list.front())) {
+        err << "furrow: cannot load the startup scene '" << list.front() << "'\n";
+        return 1;
+    }
+    MenuPilot menus(engine, run.hands);
+    std::unique_ptr<LevelPilot> pilot;
+    int scenes = -1;
+    std::set<int> won;
+    int lostAt = -1;
+    std::int64_t idleFrames = 0;       // frames without a level running
+    std::int64_t levelFrames = 0;
+    const std::int64_t menuBudget = static_cast<std::int64_t>(120.0 / engine.options().headlessFrameTime);
+    std::int64_t outcomeFrame = -1;
+    while (!engine.quitRequested()) {
+        if (engine.scenesLoaded() != scenes) {
+            scenes = engine.scenesLoaded();
+            pilot.reset();
+            levelFrames = 0;
+            outcomeFrame = -1;
+            if (game::Level_Changer::instance()) pilot = std::make_unique<LevelPilot>(engine, run.hands);
+        }
+        if (pilot) {
+            pilot->beforeFrame();
+            ++levelFrames;
+            if (pilot->outcome() != Outcome::Playing) {
+                if (outcomeFrame < 0) outcomeFrame = engine.clock().frameCount;
+                int level = game::Level_Manager::levels;
+                if (pilot->outcome() == Outcome::Lost) {
+                    lostAt = level;
+                    break;
+                }
+                won.insert(level);
+                if (won.size() >= kLevelCount) break;
+                // Leave for the next level once the panels have had a moment.
+                if (engine.clock().frameCount - outcomeFrame == 30) {
+                    Sight s = look(engine);
+                    const SeenButton* next = level + 1 < game::Level_Manager::Total_Levels ? s.button("OnNextCLilck") : nullptr;
+                    const SeenButton* menu = s.button("OnMainMenuClick");
+                    if (next) run.hands.click(*next);
+                    else if (menu) run.hands.click(*menu);
+                    else {
+                        err << "furrow: autopilot: level " << level << " was won but no next-level or main-menu button is on screen\n";
+                        break;
+                    }
+                }
+            } else if (levelFrames > levelFrameBudget(engine, run.watcher.results().empty() ? 0 : run.watcher.results().back().limit)) {
+                break;
+            }
+            idleFrames = 0;
+        } else {
+            int next = 0;
+            while (won.count(next)) ++next;
+            menus.wantLevel = next;
+            menus.beforeFrame();
+            if (++idleFrames > menuBudget) {
+                err << "furrow: autopilot: stuck in the scene '" << engine.scene().name() << "' for "
+                    << static_cast<int>(menuBudget * engine.options().headlessFrameTime) << " s\n";
+                break;
+            }
+        }
+        run.frame();
+        for (auto& r : run.watcher.takeFinished()) {
+            LevelResult shown = r;
+            if (pilot) shown.task = pilot->task();
+            run.print(shown);
+        }
+    }
+    for (auto& r : run.watcher.takeFinished()) run.print(r);
+    int playedWon = static_cast<int>(won.size());
+    OJson summary;
+    summary["campaign"] = playedWon == kLevelCount ? "won" : "not won";
+    summary["won"] = playedWon;
+    summary["levels"] = kLevelCount;
+    if (lostAt >= 0) summary["lost"] = lostAt;
+    summary["frames"] = engine.clock().frameCount;
+    summary["money"] = engine.settings().getInt("money", 0);
+    summary["unlockedlevel"] = engine.settings().getInt("unlockedlevel", 0);
+    out << summary.dump() << '\n';
+    out.flush();
+    if (!run.saveTape(err)) return 1;
+    return playedWon == kLevelCount ? 0 : 1;
+}
+
+int replay(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
+    InputTape tape;
+    std::string why;
+    if (!InputTape::load(*options.replay, tape, why)) {
+        err << "furrow: " << why << "\n";
+        return 2;
+    }
+    if (std::fabs(tape.frameTime - engine.options().headlessFrameTime) > 1e-12) {
+        err << "furrow: " << options.replay->string() << ": recorded with a frame time of " << tape.frameTime
+            << " s; replay it with --frame-time " << tape.frameTime << "\n";
+        return 2;
+    }
+    restoreSettings(engine, tape.startPrefs);
+    if (tape.start.contains("levels") && tape.start["levels"].is_number_integer())
+        game::Level_Manager::levels = tape.start["levels"].get<int>();
+    std::string scene = tape.start.value("scene", std::string());
+    if (scene.empty() && !engine.buildList().empty()) scene = engine.buildList().front();
+    if (scene.empty() || scene.find('/') != std::string::npos || !engine.loadSceneNow(scene)) {
+        err << "furrow: " << options.replay->string() << ": cannot load its start scene '" << scene << "'\n";
+        return 1;
+    }
+    // The recording started after this many frames of its own process; start level.
+    while (engine.clock().frameCount < tape.firstFrame) engine.frame(tape.frameTime);
+    RunWatcher watcher(engine);
+    TapePlayer player(engine, tape);
+    player.playToEnd();
+    Json outcome = watcher.outcomeJson();
+    Json prefs = settingsSnapshot(engine);
+    bool sameOutcome = outcome == tape.outcome;
+    bool samePrefs = prefs == tape.endPrefs;
+    bool sameFrames = engine.clock().frameCount == tape.endFrame;
+    OJson report;
+    report["replay"] = options.replay->string();
+    report["frames"] = engine.clock().frameCount;
+    report["same"] = sameOutcome && samePrefs && sameFrames;
+    report["outcome"] = outcome;
+    if (!sameOutcome) report["recordedOutcome"] = tape.outcome;
+    if (!samePrefs) {
+        Json differ = Json::object();
+        for (auto it = tape.endPrefs.begin(); it != tape.endPrefs.end(); ++it)
+            if (!prefs.contains(it.key()) || prefs[it.key()] != it.value())
+                differ[it.key()] = {{"recorded", it.value()}, {"replayed", prefs.value(it.key(), Json())}};
+        for (auto it = prefs.begin(); it != prefs.end(); ++it)
+            if (!tape.endPrefs.contains(it.key())) differ[it.key()] = {{"recorded", nullptr}, {"replayed", it.value()}};
+        report["prefsDiffer"] = differ;
+    }
+    if (!sameFrames) report["recordedFrames"] = tape.endFrame;
+    if (player.clickErrors()) report["clickErrors"] = player.clickErrors();
+    out << report.dump() << '\n';
+    out.flush();
+    return report["same"].get<bool>() ? 0 : 1;
+}
+
+}  // namespace
+
+int runAutopilotProgram(const Options& options, std::ostream& out, std::ostream& err) {
+    // A run of its own keeps the player's saved game out of it, unless told otherwise.
+    ScratchDir scratch;
+    std::filesystem::path data = options.dataDir;
+    if (data.empty()) {
+        if (scratch.path().empty()) {
+            err << "furrow: cannot make a scratch data folder under " << std::filesystem::temp_directory_path().string() << "\n";
+            return 1;
+        }
+        data = scratch.path();
+    }
+    double frameTime = options.frameTime;
+    if (options.replay) {
+        // The tape's own frame time, unless the command line says otherwise.
+        InputTape tape;
+        std::string why;
+        if (!options.frameTimeGiven && InputTape::load(*options.replay, tape, why)) frameTime = tape.frameTime;
+    }
+    Engine engine(EngineOptions{.assetsDir = options.assetsDir, .dataDir = data, .headless = true, .headlessFrameTime = frameTime});
+    std::string buildError;
+    auto buildList = readBuildList(buildListPath(engine.options().assetsDir), buildError);
+    if (buildList) engine.setBuildList(*buildList);
+    else if (options.campaign) {
+        err << "furrow: " << buildError << "\n";
+        return 1;
+    }
+    if (options.replay) return replay(engine, options, out, err);
+    if (options.campaign) return playCampaign(engine, options, out, err);
+    return playOneLevel(engine, options, out, err);
+}
+
+}  // namespace furrow::app
