@@ -88,6 +88,13 @@ void Painter2D::popClip() {
 
 void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
+    glm::vec2 white;
+    if (!texture) {
+        if (GLuint page = text_.pageForPlainRects(currentTexture_, white)) {
+            quad(r, {white.x, white.y, white.x, white.y}, color, page);
+            return;
+        }
+    }
     quad(r, uv, color, texture ? texture : white_.id());
 }
 

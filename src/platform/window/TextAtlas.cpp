@@ -1,5 +1,7 @@
 #include "platform/window/TextAtlas.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -11,6 +13,7 @@ using namespace furrow::gl;
 namespace {
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;
+constexpr int kWhiteBlock = 4;   // opaque white texels at the page's corner
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view s) {
@@ -101,7 +104,11 @@ bool TextAtlas::place(int w, int h, Page*& page, int& x, int& y) {
         Page p;
         p.texture = std::make_unique<GpuTexture>();
         std::vector<std::uint8_t> clear(std::size_t(kPageSize) * kPageSize * 4, 0);
+        for (int row = 0; row < kWhiteBlock; ++row)
+            std::fill_n(clear.begin() + std::ptrdiff_t(row) * kPageSize * 4, kWhiteBlock * 4, std::uint8_t(255));
         p.texture->upload(kPageSize, kPageSize, clear.data(), true);
+        p.x = kWhiteBlock + kPadding;
+        p.rowHeight = kWhiteBlock;
         pages_.push_back(std::move(p));
     }
     page = &pages_.back();
@@ -110,6 +117,14 @@ bool TextAtlas::place(int w, int h, Page*& page, int& x, int& y) {
     page->x += w + kPadding;
     page->rowHeight = std::max(page->rowHeight, h);
     return true;
+}
+
+GLuint TextAtlas::pageForPlainRects(GLuint preferred, glm::vec2& whiteUv) const {
+    if (pages_.empty()) return 0;
+    whiteUv = glm::vec2(0.5f * kWhiteBlock / kPageSize);
+    for (const Page& p : pages_)
+        if (p.texture->id() == preferred) return preferred;
+    return pages_.front().texture->id();
 }
 
 const Glyph* TextAtlas::glyph(const std::string& fontPath, int pixelSize, char32_t codepoint) {

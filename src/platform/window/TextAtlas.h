@@ -48,6 +48,10 @@ public:
     float kerning(const std::string& fontPath, int pixelSize, char32_t left, char32_t right);
     std::size_t glyphCount() const { return glyphs_.size(); }
     std::size_t pageCount() const { return pages_.size(); }
+    // A page that plain rectangles can be drawn from too (each page keeps a white block
+    // in its corner), so that panels and their text share one draw: `preferred` when it
+    // is a page, else the first page; 0 before any glyph exists.
+    GLuint pageForPlainRects(GLuint preferred, glm::vec2& whiteUv) const;
 
 private:
     struct Page {

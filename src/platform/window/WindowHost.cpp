@@ -176,6 +176,7 @@ WindowHost::~WindowHost() {
 }
 
 InputRouter& WindowHost::input() { return *impl_->router; }
+WorldRenderer& WindowHost::world() { return *impl_->world; }
 
 void WindowHost::resizeTarget() {
     Impl& m = *impl_;
@@ -279,7 +280,12 @@ void WindowHost::redraw() { drawFrame(); }
 
 void WindowHost::present() {
     Impl& m = *impl_;
-    if (options_.hidden) return;
+    if (options_.hidden) {
+        // Nothing is swapped, so nothing waits for the drawing: finish it here, so that the
+        // frame time counts it and a software rasteriser cannot queue frame after frame.
+        glFinish();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_.x, drawable_.y);

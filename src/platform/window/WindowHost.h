@@ -70,6 +70,7 @@ public:
     std::size_t framesDrawn() const { return framesDrawn_; }
 
     Lighting& lighting() { return lighting_; }
+    WorldRenderer& world();
     AdOverlay& ads() { return ads_; }
     InputRouter& input();
     // Feeds an event as if SDL had delivered it (tests, replays).

@@ -4,7 +4,17 @@
 // scene walk (SceneDraw) fills a frame's lists, then draw() issues them.
 //
 // Batching: instances that share a shape, a material key and a texture are one draw
-// call; opaque batches first, then translucent ones (alpha < 1) without depth writes.
+// call. Opaque batches go first, then the ground, then the sky where nothing covers it,
+// then translucent ones (alpha < 1) without depth writes. A batch is drawn one of two
+// ways, with the same pixels:
+//   Instanced  the mesh once, one model matrix per instance (hardware GPUs);
+//   Baked      the instances transformed on the CPU into one vertex buffer that is kept
+//              between frames and rewritten only over the instances that changed.
+//              Software rasterisers pay per instance and per frame for vertex work, so a
+//              field of unchanging tiles costs them one plain draw.
+// The mode follows GL_RENDERER (Baked on llvmpipe and softpipe); FURROW_BATCHING=
+// instanced|baked overrides it.
+// Lighting is per vertex (exact on the flat faces most shapes have); fog per fragment.
 // Coordinates are the scene's (+X right, +Y up, +Z forward); the view flips Z for GL.
 #include <cstdint>
 #include <memory>
@@ -46,6 +56,8 @@ struct Lighting {
     float fogDensity = 0.0025f;    // per metre, exponential squared
 };
 
+enum class Batching { Instanced, Baked };
+
 class WorldRenderer {
 public:
     WorldRenderer();
@@ -68,6 +80,10 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     std::size_t instanceCount() const { return instances_; }
+    // Instances whose baked vertices were rewritten in the last draw (Baked mode).
+    std::size_t instancesRebaked() const { return rebaked_; }
+    Batching batching() const { return batching_; }
+    void setBatching(Batching b) { batching_ = b; }
 
 private:
     struct Mesh {
@@ -88,17 +104,43 @@ private:
     struct BatchKeyHash {
         std::size_t operator()(const BatchKey& k) const;
     };
+    struct BakedVertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec2 uv;
+        glm::u8vec4 color;
+    };
+    // One batch's instances this frame and, in Baked mode, what its buffers hold.
+    struct Batch {
+        std::vector<Instance> instances;
+        std::vector<Instance> baked;   // the instances the vertex buffer was built from
+        std::vector<BakedVertex> scratch;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::size_t capacity = 0;   // instances the buffers have room for
+        Batch() = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+    };
 
     void drawSky(const glm::mat4& viewProj);
     void drawInstances(Shape shape, const Instance* data, std::size_t count, GLuint texture);
     void bindInstanceAttributes(std::size_t byteOffset);
+    void drawBaked(const BatchKey& key, Batch& batch);
+    void rebake(Shape shape, Batch& batch);
+    const ShaderProgram& meshShaderFor(GLuint texture) const { return texture ? texturedShader_ : meshShader_; }
+    void setMeshUniforms(const ShaderProgram& shader, const glm::mat4& viewProj);
 
-    ShaderProgram meshShader_, skyShader_, blobShader_, particleShader_;
+    ShaderProgram meshShader_, texturedShader_, skyShader_, blobShader_, particleShader_;
     Mesh meshes_[kShapeCount];
+    MeshData meshData_[kShapeCount];
     GLuint instanceBuffer_ = 0;
+    GLuint identityBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GpuTexture white_;
-    std::unordered_map<BatchKey, std::vector<Instance>, BatchKeyHash> batches_;
+    Batching batching_ = Batching::Instanced;
+    std::size_t rebaked_ = 0;
+    std::unordered_map<BatchKey, std::unique_ptr<Batch>, BatchKeyHash> batches_;
     std::vector<Instance> blobs_;
     // Billboards reuse the instance layout: the first column holds the centre and size.
     std::unordered_map<GLuint, std::vector<Instance>> particles_;

@@ -2,7 +2,9 @@
 // with the reason, where no display or no OpenGL 3.3 is available.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include <SDL.h>
@@ -159,6 +161,74 @@ TEST_F(WindowFixture, WhiteTextIsDrawnOnItsPanel) {
     EXPECT_GT(black, white) << "the panel around them";
     EXPECT_EQ(other, 0) << "white on black blends to greys only";
     EXPECT_TRUE(f.at(kWidth - 5, kHeight / 2).b > 0) << "outside the panel the scene shows";
+}
+
+// Tiles, turned and scaled shapes and a translucent pane: the mesh paths that differ
+// between the two ways of drawing a batch.
+void mixedScene(WindowFixture& t, std::vector<SceneObject*>& tiles) {
+    auto soil = Material::create("Soil");
+    soil->setMainColor({0.5f, 0.3f, 0.1f, 1});
+    auto glass = Material::create("Glass");
+    glass->setMainColor({0.2f, 0.4f, 1.0f, 0.5f});
+    for (int i = 0; i < 400; ++i)
+        tiles.push_back(t.box({(i % 20) * 0.3f - 3.0f, 0.05f, (i / 20) * 0.3f - 1.0f}, soil, {0.28f, 0.1f, 0.28f}));
+    SceneObject* turned = t.box({-1.2f, 1.2f, 0}, t.red, {0.8f, 1.4f, 0.6f});
+    turned->setLocalEulerAngles({20, 35, 10});
+    turned->getComponent<MeshRenderer>()->mesh = MeshShape::Sphere;
+    t.box({1.2f, 1.0f, 0}, t.red, {0.5f, 1.0f, 0.5f})->getComponent<MeshRenderer>()->mesh = MeshShape::Cylinder;
+    t.box({0, 1.0f, -1.0f}, glass, {1.5f, 1.5f, 0.1f});
+}
+
+TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
+    std::vector<SceneObject*> tiles;
+    mixedScene(*this, tiles);
+    host->world().setBatching(Batching::Instanced);
+    frames(1);
+    WindowHost::Frame instanced = host->capture();
+    host->world().setBatching(Batching::Baked);
+    frames(1);
+    WindowHost::Frame baked = host->capture();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(instanced.at(x, y)) - glm::ivec4(baked.at(x, y)));
+            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
+        }
+    // Rounding of the transformed corners may move a few edge pixels, nothing more.
+    EXPECT_LT(differing, kWidth * kHeight / 200);
+}
+
+TEST_F(WindowFixture, ABakedFieldIsRewrittenOnlyWhereItChanged) {
+    std::vector<SceneObject*> tiles;
+    mixedScene(*this, tiles);
+    host->world().setBatching(Batching::Baked);
+    frames(1);
+    EXPECT_GE(host->world().instancesRebaked(), 400u);
+    frames(1);
+    EXPECT_EQ(host->world().instancesRebaked(), 0u) << "a still scene uploads nothing";
+
+    // A tile in the middle of the screen changes its look: it leaves the soil batch.
+    SceneObject* tile = nullptr;
+    for (SceneObject* t : tiles)
+        if (!tile || glm::length(t->position() - glm::vec3(0, 0, 1.0f)) < glm::length(tile->position() - glm::vec3(0, 0, 1.0f)))
+            tile = t;
+    tile->setLocalScale({0.28f, 0.6f, 0.28f});
+    frames(1);
+    EXPECT_EQ(host->world().instancesRebaked(), 1u) << "one tile grew";
+    tile->getComponent<MeshRenderer>()->setSharedMaterial(red);
+    frames(1);
+    EXPECT_LT(host->world().instancesRebaked(), 400u);
+    WindowHost::Frame after = host->capture();
+    host->world().setBatching(Batching::Instanced);
+    frames(1);
+    WindowHost::Frame reference = host->capture();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(after.at(x, y)) - glm::ivec4(reference.at(x, y)));
+            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
+        }
+    EXPECT_LT(differing, kWidth * kHeight / 200) << "no stale tiles after the batches shifted";
 }
 
 struct LookCase {

@@ -1,7 +1,7 @@
 // Opens the window on a small farm scene: boxes, a tractor shape with a blob shadow, a
 // field of crop tiles, a smoke puff, a camera, and a panel with text, a slider and
 // buttons. For looking at the drawing and timing it:
-//   window_demo [--frames N] [--tiles N] [--screenshot out.png] [--stats] [--hidden]
+//   window_demo [--frames N] [--tiles N] [--plane-tiles] [--screenshot out.png] [--stats] [--hidden]
 //               [--width W] [--height H] [--novsync]
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +61,7 @@ ui::Text* label(Scene& s, SceneObject* parent, const char* text, int size, ui::T
     return t;
 }
 
-void buildScene(Scene& s, int tiles) {
+void buildScene(Scene& s, int tiles, MeshShape tileShape) {
     auto red = paint("Red", {0.85f, 0.15f, 0.12f, 1});
     auto tyre = paint("Tyre", {0.12f, 0.12f, 0.13f, 1});
     auto barn = paint("Barn", {0.62f, 0.2f, 0.16f, 1});
@@ -108,7 +108,10 @@ void buildScene(Scene& s, int tiles) {
         int x = i % side, z = i / side;
         bool ripe = (x + z) % 7 != 0 && x > side / 3;
         float h = ripe ? 0.5f : 0.06f;
-        box(s, "Tile", {x * 0.4f, h * 0.5f, z * 0.4f}, {0.38f, h, 0.38f}, ripe ? wheat : soil, field);
+        if (tileShape == MeshShape::Plane)
+            box(s, "Tile", {x * 0.4f, h, z * 0.4f}, {0.038f, 1, 0.038f}, ripe ? wheat : soil, field, MeshShape::Plane);
+        else
+            box(s, "Tile", {x * 0.4f, h * 0.5f, z * 0.4f}, {0.38f, h, 0.38f}, ripe ? wheat : soil, field);
     }
 
     SceneObject* cam = s.createObject("Main Camera");
@@ -146,12 +149,14 @@ void buildScene(Scene& s, int tiles) {
 int main(int argc, char** argv) {
     window::WindowOptions options;
     int frames = 120, tiles = 2500;
+    MeshShape tileShape = MeshShape::Box;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--frames") frames = std::atoi(next());
         else if (a == "--tiles") tiles = std::atoi(next());
+        else if (a == "--plane-tiles") tileShape = MeshShape::Plane;
         else if (a == "--screenshot") options.screenshotPath = next();
         else if (a == "--stats") stats = true;
         else if (a == "--hidden") options.hidden = true;
@@ -169,7 +174,7 @@ int main(int argc, char** argv) {
     engineOptions.dataDir = data;
     engineOptions.headless = false;
     Engine engine(engineOptions);
-    buildScene(engine.scene(), tiles);
+    buildScene(engine.scene(), tiles, tileShape);
 
     std::string why;
     auto host = window::WindowHost::open(engine, options, why);
