@@ -239,6 +239,10 @@ TEST_P(InterstitialFallback, PicksTheNetworkAndReloads) {
     EXPECT_EQ(videoCalls().count(placement) > videoLoads, c.videoLoadAsked);
     if (c.interstitialShown) {
         EXPECT_TRUE(debugLine("HandleAdOpened event received"));
+        EXPECT_FALSE(debugLine("HandleAdClosed event received"));
+        ASSERT_TRUE(services().adNetwork().closeShownAd());
+        settle();
+        EXPECT_TRUE(debugLine("HandleAdClosed event received"));
     }
 }
 
