@@ -1,0 +1,684 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene, its templates and materials, and a first draft of the
+30 level files.
+
+    tools/campaign/make_campaign.py [--levels] [ASSETS_DIR]
+
+Without --levels it (re)writes assets/scenes/GamePlay.json, the templates below
+assets/templates/{vehicles,machines,farm,crops,world,hud}/ and assets/materials/world/.
+The level files under assets/levels/ are the designers' own once written: they are
+only written with --levels, and never over an existing file.
+"""
+import json, os, sys
+
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+WRITE_LEVELS = "--levels" in sys.argv
+ASSETS = os.path.abspath(ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+
+
+def write(rel, data, compact_depth=3):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dumps(data, compact_depth) + "\n")
+
+
+def dumps(v, compact_depth, depth=0, indent=1):
+    """JSON with one line per object down to compact_depth levels of nesting, so the
+    files read as lists of objects rather than towers of brackets."""
+    small = json.dumps(v, separators=(", ", ": "))
+    if len(small) <= 110 or not isinstance(v, (dict, list)):
+        return small
+    pad = " " * (indent * (depth + 1))
+    end = " " * (indent * depth)
+    if isinstance(v, dict):
+        items = [json.dumps(k) + ": " + dumps(x, compact_depth, depth + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(pad + i for i in items) + "\n" + end + "}"
+    return "[\n" + ",\n".join(pad + dumps(x, compact_depth, depth + 1) for x in v) + "\n" + end + "]"
+
+
+# ---- object helpers ----
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None, tag=None,
+        template=None, overrides=None, repeat=None, about=None):
+    o = {"name": name}
+    if about: o["about"] = about
+    if template: o["template"] = template
+    if tag: o["tag"] = tag
+    if active is not None: o["active"] = active
+    if pos is not None: o["position"] = pos
+    if rot is not None: o["rotation"] = rot if isinstance(rot, list) else [0, rot, 0]
+    if scale is not None: o["scale"] = scale
+    if repeat: o["repeat"] = repeat
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    if overrides: o["overrides"] = overrides
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    enabled = fields.pop("_enabled", None)
+    if enabled is not None: c["enabled"] = enabled
+    if fields: c["fields"] = fields
+    return c
+
+
+def mat(name):
+    return "materials/world/" + name + ".json"
+
+
+def mesh(name, pos, size, material, shape="Box", rot=None, active=None, children=None, comps=None):
+    return obj(name, pos=pos, rot=rot, scale=size, active=active, children=children,
+               comps=[comp("MeshRenderer", mesh=shape, materials=[mat(material)])] + (comps or []))
+
+
+def trigger(size, center=None):
+    f = {"isTrigger": True, "size": size}
+    if center: f["center"] = center
+    return comp("BoxCollider", **f)
+
+
+# ---- materials ----
+
+COLOURS = {
+    "grass": ("#5f9a45", "textures/world/grass.png"), "road": ("#ffffff", "textures/world/road.png"),
+    "dirt": "#9b7a52", "red": "#c8332b", "darkred": "#7e2a22", "yellow": "#e3b92c", "green": "#3f8f3a",
+    "blue": "#2f63b6", "orange": "#e07b24", "white": "#f2f2ee", "grey": "#8c8c90", "darkgrey": "#4a4b50",
+    "black": "#1e1e22", "glass": "#9fd3ea", "roof": "#5a4a44", "wood": "#8a5a32", "brick": "#b0563b",
+    "concrete": "#b9b6ae", "leaf": "#2f7a35", "trunk": "#6b4a2b", "hay": "#e2c66b", "water": "#3f8fd8",
+    "mist": "#d8f0d0c0", "zone": "#ffd24080", "checkpoint": "#40c0ff90", "cow": "#f5f3ef", "spot": "#2a2a2a",
+    "sheep": "#ece8df", "pink": "#e9a3a9", "pump": "#d63a2f", "showroom": "#d6e6f2", "market": "#e9c46a",
+    "arrow": "#ffcc00",
+    # Crop stages.
+    "cleared": ("#ffffff", "textures/world/cleared.png"), "plowed": ("#ffffff", "textures/world/plowed.png"),
+    "seeded": ("#ffffff", "textures/world/seeded.png"), "watered": ("#ffffff", "textures/world/watered.png"),
+    "stubble": ("#ffffff", "textures/world/stubble.png"), "riped": "#7a5a36", "sprout": "#6dbb4a",
+    "wheat": "#e0be4c", "wheat_top": "#f0d77a", "corn": "#4f9a3a", "corn_top": "#e8cf52", "spray": "#cfe8ff90",
+}
+
+
+def materials():
+    for name, v in COLOURS.items():
+        m = {"shader": "standard"}
+        if isinstance(v, tuple):
+            m["color"], m["texture"] = v
+        else:
+            m["color"] = v
+        write("materials/world/%s.json" % name, m)
+    # The looks of each stage; wheat and corn differ only in the ripe crop.
+    for crop in ("wheat", "corn"):
+        write("materials/world/%s_field.json" % crop, {
+            "clearedLand": {"_material": mat("cleared")},
+            "plowedLand": {"_material": mat("plowed"), "_object": "@templates/crops/plowed"},
+            "seededLand": {"_material": mat("seeded"), "_object": "@templates/crops/seeded"},
+            "wateredLand": {"_material": mat("watered"), "_object": "@templates/crops/watered"},
+            "sprayedLand": {"_material": mat("watered"), "_object": "@templates/crops/sprayed"},
+            "ripedLand": {"_material": mat("riped"), "_object": "@templates/crops/riped_" + crop},
+            "cultivatedLand": {"_material": mat("stubble"), "_object": "@templates/crops/cultivated"},
+        })
+
+
+# ---- templates ----
+
+def templates():
+    # Crop overlays: what stands on a 2 m tile in each stage.
+    write("templates/crops/plowed.json", obj("Furrows", children=[
+        mesh("Ridge", [0, 0.06, z], [1.9, 0.08, 0.25], "dirt") for z in (-0.6, 0, 0.6)]))
+    write("templates/crops/seeded.json", obj("Seeds", children=[
+        mesh("Row", [0, 0.07, z], [1.7, 0.05, 0.12], "sprout") for z in (-0.6, 0, 0.6)]))
+    write("templates/crops/watered.json", obj("Sprouts", children=[
+        mesh("Sprout", [x, 0.18, z], [0.18, 0.3, 0.18], "sprout") for x in (-0.55, 0.55) for z in (-0.55, 0.55)]))
+    write("templates/crops/sprayed.json", obj("Sprayed", children=[
+        mesh("Sprout", [x, 0.25, z], [0.22, 0.45, 0.22], "green") for x in (-0.55, 0.55) for z in (-0.55, 0.55)] + [
+        mesh("Mist", [0, 0.5, 0], [1.8, 0.08, 1.8], "spray")]))
+    write("templates/crops/riped_wheat.json", obj("Wheat", children=[
+        mesh("Stalks", [0, 0.45, 0], [1.9, 0.9, 1.9], "wheat"), mesh("Ears", [0, 0.95, 0], [1.8, 0.12, 1.8], "wheat_top")]))
+    write("templates/crops/riped_corn.json", obj("Corn", children=[
+        mesh("Stalks", [0, 0.9, 0], [1.7, 1.8, 1.7], "corn"), mesh("Tassels", [0, 1.9, 0], [1.2, 0.2, 1.2], "corn_top")]))
+    write("templates/crops/cultivated.json", obj("Stubble", children=[
+        mesh("Stubble", [0, 0.08, 0], [1.85, 0.12, 1.85], "hay")]))
+    # One crop tile: its collider is what the farming triggers touch; the ground is the
+    # first mesh renderer, whose material follows the stage.
+    write("templates/farm/tile.json", obj("Tile", comps=[trigger([2, 0.3, 2]), comp("Crop_Entity")], children=[
+        mesh("Ground", [0, 0.02, 0], [1.96, 0.04, 1.96], "cleared")]))
+    # Zones and markers.
+    write("templates/world/zone.json", obj("Zone", comps=[trigger([8, 3, 8], [0, 1.5, 0])], children=[
+        mesh("Pad", [0, 0.03, 0], [8, 0.05, 8], "zone"),
+        mesh("Post", [3.6, 1.5, 3.6], [0.3, 3, 0.3], "arrow", "Cylinder"),
+        mesh("Post2", [-3.6, 1.5, -3.6], [0.3, 3, 0.3], "arrow", "Cylinder")]))
+    write("templates/world/checkpoint.json", obj("Checkpoint", tag="checkpoint", comps=[trigger([8, 4, 8], [0, 2, 0])], children=[
+        mesh("Ring", [0, 2.5, 0], [7, 0.4, 7], "checkpoint", "Cylinder"),
+        mesh("PoleL", [-3.5, 1.5, 0], [0.3, 3, 0.3], "white", "Cylinder"),
+        mesh("PoleR", [3.5, 1.5, 0], [0.3, 3, 0.3], "white", "Cylinder")]))
+    write("templates/world/arrow.json", obj("Arrow", children=[
+        mesh("Shaft", [0, 4, 0], [0.5, 3, 0.5], "arrow"), mesh("Head", [0, 2, 0], [1.4, 1.2, 1.4], "arrow", "Sphere")]))
+    write("templates/world/tree.json", obj("Tree", children=[
+        mesh("Trunk", [0, 1.5, 0], [0.5, 3, 0.5], "trunk", "Cylinder"), mesh("Crown", [0, 4, 0], [3.2, 3.2, 3.2], "leaf", "Sphere")]))
+    write("templates/world/house.json", obj("House", children=[
+        mesh("Walls", [0, 2, 0], [8, 4, 7], "brick"), mesh("Roof", [0, 4.6, 0], [8.6, 1.2, 7.6], "roof"),
+        mesh("Door", [0, 1.1, 3.52], [1.4, 2.2, 0.05], "wood"), mesh("Window", [2.5, 2.4, 3.52], [1.4, 1, 0.05], "glass")]))
+    write("templates/world/barn.json", obj("Barn", children=[
+        mesh("Walls", [0, 3, 0], [12, 6, 16], "red"), mesh("Roof", [0, 6.6, 0], [12.8, 1.2, 16.8], "roof"),
+        mesh("Door", [0, 2.2, 8.02], [5, 4.4, 0.05], "darkred")]))
+    write("templates/world/tower.json", obj("Tower", children=[
+        mesh("Block", [0, 9, 0], [10, 18, 10], "concrete"), mesh("Windows", [0, 9, 5.02], [8, 15, 0.05], "glass"),
+        mesh("Top", [0, 18.3, 0], [10.4, 0.6, 10.4], "darkgrey")]))
+    write("templates/world/cow.json", obj("Cow", children=[
+        mesh("Body", [0, 1.1, 0], [0.9, 0.8, 1.8], "cow"), mesh("Spot", [0.46, 1.2, 0.2], [0.05, 0.4, 0.6], "spot"),
+        mesh("Head", [0, 1.4, 1.05], [0.5, 0.5, 0.6], "cow"), mesh("Legs", [0, 0.4, 0], [0.8, 0.8, 1.5], "spot")]))
+    write("templates/world/sheep.json", obj("Sheep", children=[
+        mesh("Wool", [0, 0.75, 0], [0.9, 0.7, 1.1], "sheep", "Sphere"), mesh("Head", [0, 0.85, 0.6], [0.35, 0.35, 0.4], "spot")]))
+    write("templates/world/bale.json", obj("Bale", children=[mesh("Roll", [0, 0.6, 0], [1.2, 0.7, 1.2], "hay", "Cylinder", rot=[0, 0, 90])]))
+    loose_machines()
+    hud_templates()
+
+
+MACHINES = [
+    # name, machine type, colour, look (list of parts), working part
+    ("WateringMachine", "Watering_Machine", "blue", "tank"),
+    ("SprayingMachine", "Spraying_Machine", "green", "boom"),
+    ("PlowingMachine", "Plowing_Machine", "red", "plough"),
+    ("PlainingMachine", "Plaining_Machine", "orange", "blade"),
+    ("SeedingMachine", "Seeding_Machine", "yellow", "hopper"),
+    ("Trolly", "Trolly", "wood", "trailer"),
+]
+
+
+def machine_look(kind, colour):
+    """The machine's model, the same loose in the yard and hitched behind the tractor."""
+    frame = mesh("Frame", [0, 0.5, 0], [3.6, 0.25, 1.6], "darkgrey")
+    wheels = [mesh("Wheel", [x, 0.45, 0], [0.9, 0.25, 0.9], "black", "Cylinder", rot=[0, 0, 90]) for x in (-1.9, 1.9)]
+    parts = {
+        "tank": [mesh("Tank", [0, 1.3, 0], [1.4, 1.6, 1.4], colour, "Cylinder", rot=[0, 0, 90])],
+        "boom": [mesh("Tank", [0, 1.2, 0.2], [1.2, 1.0, 1.0], colour), mesh("Boom", [0, 1.0, -0.7], [4.4, 0.12, 0.12], "grey")],
+        "plough": [mesh("Beam", [0, 0.9, 0], [3.4, 0.3, 0.3], colour)] + [
+            mesh("Share", [x, 0.35, -0.3], [0.25, 0.6, 0.9], "grey", rot=[30, 0, 0]) for x in (-1.2, -0.4, 0.4, 1.2)],
+        "blade": [mesh("Blade", [0, 0.6, -0.4], [4.0, 0.8, 0.2], colour), mesh("Brace", [0, 1.0, 0.2], [0.4, 0.4, 1.0], "grey")],
+        "hopper": [mesh("Hopper", [0, 1.3, 0], [3.2, 1.0, 1.2], colour), mesh("Lid", [0, 1.85, 0], [3.3, 0.1, 1.3], "darkgrey")],
+        "trailer": [mesh("Bed", [0, 1.0, -0.4], [2.4, 0.2, 3.6], colour)] + [
+            mesh("Side", [x, 1.45, -0.4], [0.12, 0.7, 3.6], colour) for x in (-1.15, 1.15)],
+    }
+    return [frame] + wheels + parts[kind]
+
+
+def working_look(kind):
+    """What shows while the machine is switched on."""
+    if kind in ("tank", "boom"):
+        return [mesh("Spray", [0, 0.5, -1.2], [4, 0.6, 0.6], "spray")]
+    if kind == "hopper":
+        return [mesh("Seeds", [0, 0.2, -1], [3, 0.1, 0.4], "sprout")]
+    return [obj("Dust", comps=[comp("ParticleEffect", color=[0.6, 0.45, 0.3, 0.6], size=0.6, emissionRate=25, lifetime=1.2, startSpeed=1.5)])]
+
+
+def loose_machines():
+    for name, mtype, colour, kind in MACHINES:
+        write("templates/machines/%s.json" % name, obj(name, comps=[
+            trigger([6, 3, 6], [0, 1.5, 0]),
+            comp("FarmingMachineryPart", _machineryPart=mtype, _particle="Marker")], children=[
+            obj("Look", children=machine_look(kind, colour)),
+            obj("Marker", active=False, children=[
+                mesh("Beacon", [0, 5, 0], [1, 1, 1], "arrow", "Sphere", comps=[comp("GrowAndShrink")] if False else None),
+                mesh("Beam", [0, 3.5, 0], [0.25, 3, 0.25], "arrow", "Cylinder")])]))
+    for name, mtype, colour in (("WheatHeader", "Harvestor_Wheat", "yellow"), ("CornHeader", "Harvestor_Corn", "green")):
+        write("templates/machines/%s.json" % name, obj(name, comps=[
+            trigger([7, 3, 6], [0, 1.5, 0]),
+            comp("FarmingMachineryPart", _machineryPart=mtype, _particle="Marker")], children=[
+            obj("Look", children=[
+                mesh("Header", [0, 0.7, 0], [5.4, 0.9, 1.4], colour),
+                mesh("Reel", [0, 1.3, 0.4], [0.8, 2.6, 0.8], "darkgrey", "Cylinder", rot=[0, 0, 90]),
+                mesh("Stand", [0, 0.25, 0], [4.8, 0.5, 0.5], "grey")]),
+            obj("Marker", active=False, children=[mesh("Beam", [0, 3.5, 0], [0.25, 3, 0.25], "arrow", "Cylinder")])]))
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 40), pivot=None):
+    return comp("WidgetRect", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot or anchor),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def stretch(inset=0):
+    return comp("WidgetRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+                sizeDelta=[-2 * inset, -2 * inset])
+
+
+def image(colour):
+    return comp("Image", color=colour)
+
+
+def text(t, size=24, colour="#ffffff", align="Center"):
+    return comp("Text", text=t, fontSize=size, color=colour, alignment=align)
+
+
+def label(name, t, size=24, colour="#ffffff", align="Center", inset=6):
+    return obj(name, comps=[stretch(inset), text(t, size, colour, align)])
+
+
+def slide_animator(param="Animate"):
+    """In and out by the widget's alpha, driven by a boolean parameter."""
+    return comp("StateAnimator", parameters=[{"name": param, "value": False}], layers=[{
+        "name": "Base", "defaultState": "Out",
+        "states": [{"name": "Out", "duration": 0.3, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.3, 0]]}]},
+                   {"name": "In", "duration": 0.3, "tracks": [{"property": "alpha", "keys": [[0, 0], [0.3, 1]]}]}],
+        "transitions": [{"from": "Out", "to": "In", "parameter": param, "value": True},
+                        {"from": "In", "to": "Out", "parameter": param, "value": False}]}])
+
+
+def hud_templates():
+    write("templates/hud/message_slot.json", obj("Slot", comps=[
+        rect((0.5, 1), (0, -150), (760, 54)), image("#14202ccc"), slide_animator()], children=[
+        label("Text", "", 26, "#ffffff")]))
+    write("templates/hud/button.json", obj("Button", comps=[
+        rect((0.5, 0.5), (0, 0), (220, 56)), image("#2f7d3a"), comp("Button")], children=[label("Label", "OK", 26)]))
+    write("templates/hud/hitpoint.json", obj("Hitpoint", active=False, comps=[
+        rect((0.5, 0.5), (0, 0), (120, 40)), text("0", 30, "#ff5040"), comp("Hitpoint_Text", hitpointText=".")]))
+
+
+# ---- the shared world ----
+
+SPAWNS = [  # position, yaw; which level rows use each is in the level table
+    ([-40, 0, -40], 90), ([-60, 0, -40], 90), ([-40, 0, -40], 90), ([-200, 0, -40], 90),
+    ([160, 0, -40], 270), ([-80, 0, -45], 0), ([-110, 0, -45], 90), ([0, 0, -60], 0),
+    ([-110, 0, 30], 90), ([-20, 0, -48], 270), ([-180, 0, -48], 90), ([0, 0, -130], 0),
+    ([4, 0, -110], 0), ([-60, 0, -48], 270), ([-130, 0, -70], 90), ([-40, 0, -45], 270),
+    ([-110, 0, 10], 0), ([-220, 0, -40], 90), ([60, 0, 5], 0), ([-20, 0, -45], 270),
+    ([30, 0, -45], 270), ([-10, 0, -10], 0), ([-40, 0, -45], 270), ([60, 0, -10], 0),
+]
+
+YARD_Z = -25
+YARD = {"WateringMachine": -100, "SprayingMachine": -92, "PlowingMachine": -84, "PlainingMachine": -76,
+        "SeedingMachine": -68, "Trolly": -60, "CornHeader": -52}
+
+
+def trees(name, points):
+    return obj(name, children=[obj("Tree", template="world/tree", pos=p) for p in points])
+
+
+def world():
+    fence = [mesh("Rail", [-130, 0.8, -95], [24, 0.15, 0.15], "wood"), mesh("Rail", [-130, 0.8, -75 - 0.0], [24, 0.15, 0.15], "wood"),
+             mesh("Rail", [-142, 0.8, -85], [0.15, 0.15, 20], "wood"), mesh("Rail", [-118, 0.8, -89], [0.15, 0.15, 12], "wood")]
+    return obj("World", about="Ground, roads and the places every level shares: farmyard, machine yard, fields, village, city, fuel station, showroom, animal pen.", children=[
+        mesh("Ground", [0, 0, 0], [900, 1, 700], "grass", "Plane"),
+        obj("Roads", children=[
+            mesh("MainRoad", [10, 0.02, -40], [500, 0.04, 8], "road", rot=[0, 90, 0] if False else None),
+            mesh("SouthRoad", [0, 0.021, -90], [8, 0.04, 100], "road"),
+            mesh("FarmLane", [-70, 0.021, -12], [6, 0.04, 56], "dirt"),
+            mesh("FieldLane", [-40, 0.021, 55], [6, 0.04, 110], "dirt"),
+            mesh("ShowroomDrive", [40, 0.021, -110], [72, 0.04, 6], "road"),
+            mesh("PenTrack", [-130, 0.021, -58], [6, 0.04, 36], "dirt")]),
+        obj("Farmyard", children=[
+            obj("Barn", template="world/barn", pos=[-25, 0, 5], rot=180),
+            mesh("Silo", [-6, 6, 8], [5, 12, 5], "grey", "Cylinder"), mesh("SiloTop", [-6, 12.5, 8], [5.2, 1.5, 5.2], "white", "Sphere"),
+            obj("House", template="world/house", pos=[10, 0, -20], rot=180),
+            mesh("YardGravel", [-76, 0.015, -25], [60, 0.03, 12], "concrete"),
+            mesh("YardSign", [-108, 2, -25], [0.4, 4, 4], "wood")]),
+        obj("WheatDeco", about="A ripe wheat field by the east road; levels 17 and 19 plant corn where it stands.", pos=[72, 0, 32], children=[
+            mesh("Crop", [0, 0.5, 0], [24, 1, 24], "wheat"), mesh("Ears", [0, 1.05, 0], [23.6, 0.12, 23.6], "wheat_top")]),
+        obj("Village", children=[
+            obj("House", template="world/house", pos=p, rot=r) for p, r in
+            (([-180, 0, -60], 0), ([-195, 0, -20], 180), ([-215, 0, -60], 0), ([-230, 0, -20], 180), ([-165, 0, -20], 180))] + [
+            obj("StoreBarn", template="world/barn", pos=[-205, 0, -78], rot=0)]),
+        obj("City", children=[
+            obj("Tower", template="world/tower", pos=p) for p in
+            ([200, 0, -15], [215, 0, -15], [235, 0, -15], [250, 0, -70], [200, 0, -75], [265, 0, -20])] + [
+            obj("Market", pos=[225, 0, -58], children=[
+                mesh("Stall%d" % i, [i * 6 - 9, 1.5, 0], [4.5, 3, 3], "market") for i in range(4)] + [
+                mesh("Awning%d" % i, [i * 6 - 9, 3.2, 0.5], [5, 0.2, 4], "red" if i % 2 else "white") for i in range(4)])]),
+        obj("FuelStation", pos=[0, 0, -110], children=[
+            mesh("Canopy", [8, 5, 0], [12, 0.4, 8], "white"), mesh("Pillar", [3, 2.5, 0], [0.4, 5, 0.4], "grey"),
+            mesh("Pillar2", [13, 2.5, 0], [0.4, 5, 0.4], "grey"), mesh("Pump", [8, 1, 0], [1, 2, 0.8], "pump"),
+            mesh("Shop", [22, 2, 4], [8, 4, 8], "concrete"),
+            obj("PetrolNozzle", active=False, about="Shown while the tractor fills up.", children=[
+                mesh("Hose", [5, 1.2, 0], [6, 0.15, 0.15], "black"), mesh("Fuel", [2, 1.5, 0], [0.6, 0.6, 0.6], "yellow", "Sphere")])]),
+        obj("Showroom", pos=[80, 0, -118], children=[
+            mesh("Hall", [0, 3.5, 0], [24, 7, 12], "showroom"), mesh("Glass", [0, 3, 6.02], [22, 5, 0.05], "glass"),
+            mesh("Sign", [0, 8, 6], [12, 1.6, 0.3], "red")]),
+        obj("AnimalPen", children=fence + [
+            obj("Trough", pos=[-135, 0, -90], children=[mesh("Box", [0, 0.4, 0], [3, 0.8, 1], "wood")])]),
+        trees("Trees", [[-150, 0, 30], [-155, 0, 60], [-150, 0, 95], [40, 0, 100], [45, 0, 60], [110, 0, -80],
+                        [-60, 0, -70], [-20, 0, -80], [60, 0, -70], [140, 0, -10], [-240, 0, -90], [180, 0, 20],
+                        [100, 0, 80], [-120, 0, 120], [20, 0, 130]]),
+        obj("Bales", children=[obj("Bale", template="world/bale", pos=[-45 + i * 1.6, 0, -2]) for i in range(5)]),
+    ])
+
+
+def machine_yard():
+    return obj("MachineYard", about="The loose machines, in the order of the manager's playerTools.", children=[
+        obj(name, template="machines/" + name, pos=[x, 0, YARD_Z]) for name, x in YARD.items()])
+
+
+def spawn_points():
+    return obj("SpawnPoints", children=[obj("Spawn%02d" % i, pos=p, rot=y) for i, (p, y) in enumerate(SPAWNS)])
+
+
+def props():
+    arrows = [obj("Arrow", template="world/arrow", pos=p) for p in ([-60, 0, -30], [-40, 0, -10], [-40, 0, 10], [60, 0, -34], [140, 0, -34])]
+    cows = [obj("Cow", template="world/cow", pos=[-135 + i * 3, 0, -88 + (i % 2) * 3], rot=20 * i) for i in range(4)]
+    sheep = [obj("Sheep", template="world/sheep", pos=[-124 + i * 2, 0, -92 + (i % 2) * 2], rot=35 * i) for i in range(5)]
+    loaded = [obj("Cow", template="world/cow", pos=[-126, 0, -66]), obj("Sheep", template="world/sheep", pos=[-124, 0, -64])]
+    def group(name, children, about=None):
+        return obj(name, active=False, about=about, children=children)
+    return obj("Props", about="Level props shown by the level table (tools_check).", children=[
+        group("LoadingRamp", [mesh("Ramp", [-30, 0.8, -52], [4, 0.2, 8], "wood", rot=[-12, 0, 0]), mesh("Deck", [-30, 1.4, -58], [4, 0.2, 4], "wood")]),
+        group("VillageSign", [mesh("Post", [-160, 1.5, -33], [0.3, 3, 0.3], "wood"), mesh("Board", [-160, 3, -33], [5, 1.4, 0.2], "green")]),
+        group("FuelFull", [mesh("Sign", [8, 6.2, -110], [6, 1.2, 0.3], "green")]),
+        group("RouteArrows", arrows),
+        group("PenCows", cows), group("PenSheep", sheep), group("LoadedAnimals", loaded),
+        group("CityFlags", [mesh("Flag%d" % i, [190 + i * 10, 4, -34], [0.2, 8, 0.2], "white", "Cylinder") for i in range(5)]),
+        group("MarketCrates", [mesh("Crate%d" % i, [212 + i * 2.2, 0.6, -52], [1.2, 1.2, 1.2], "wood") for i in range(6)]),
+        group("Scarecrows", [obj("Scarecrow", pos=p, children=[mesh("Pole", [0, 1.2, 0], [0.2, 2.4, 0.2], "wood"), mesh("Arms", [0, 1.8, 0], [1.8, 0.15, 0.15], "wood"), mesh("Hat", [0, 2.5, 0], [0.6, 0.3, 0.6], "hay", "Cylinder")]) for p in ([-50, 0, 60], [20, 0, 60], [-50, 0, 100])]),
+        group("HayBales", [obj("Bale", template="world/bale", pos=[-10 + (i % 3) * 1.5, 0, 50 + (i // 3) * 1.5]) for i in range(6)]),
+        group("Windmill", [mesh("Mast", [-140, 8, 50], [1, 16, 1], "grey", "Cylinder"), mesh("Vane", [-140, 16, 50.7], [10, 0.8, 0.2], "white", comps=[comp("rotate")])]),
+        group("Fences", [mesh("Fence%d" % i, [-104, 0.8, 20 + i * 10], [0.15, 1.6, 10], "wood") for i in range(8)]),
+        group("Balloons", [mesh("Balloon%d" % i, [-30 + i * 2, 4 + i % 2, -36], [1, 1.3, 1], ("red", "yellow", "blue")[i % 3], "Sphere") for i in range(6)]),
+    ])
+
+
+# ---- vehicles ----
+
+def wheels(pairs):
+    out = []
+    for (x, y, z, d, w) in pairs:
+        for sx in (-1, 1):
+            out.append(mesh("Wheel", [sx * x, y, z], [d, w, d], "black", "Cylinder", rot=[0, 0, 90]))
+    return out
+
+
+def arrow_pointer():
+    # Points at the current checkpoint; it turns about the vertical axis only.
+    return obj("Pointer", pos=[0, 4.6, 0], comps=[comp("DirectionalArrow")], children=[
+        mesh("Shaft", [0, 0, 0.3], [0.25, 0.25, 1.2], "arrow"), mesh("Tip", [0, 0, 1.0], [0.6, 0.25, 0.5], "arrow")])
+
+
+def vehicle_base(name, tag, size, speed, extra, children):
+    return obj(name, tag=tag, active=False, comps=[
+        comp("Body"), comp("BoxCollider", size=size, center=[0, size[1] / 2, 0]),
+        comp("VehicleController", acceptsInput=False, maxSpeed=speed, acceleration=5, steeringAngle=35)] + extra,
+        children=children)
+
+
+def tractor():
+    equipment = {"PlainingMachine": ("Plainer", "blade"), "PlowingMachine": ("Plough", "plough"),
+                 "SeedingMachine": ("Seeder", "hopper"), "WateringMachine": ("Waterer", "tank"),
+                 "SprayingMachine": ("Sprayer", "boom"), "Trolly": ("Trolley", "trailer")}
+    colours = {"blade": "orange", "plough": "red", "hopper": "yellow", "tank": "blue", "boom": "green", "trailer": "wood"}
+    fields = {"_machineType": "Tractor"}
+    hitched = []
+    for record, (child, kind) in equipment.items():
+        fields[record] = {"MainObject": "/Vehicles/Tractor/" + child, "InteractingObject": "/Vehicles/Tractor/%s/Working" % child}
+        hitched.append(obj(child, pos=[0, 0, -4.2], active=False, children=machine_look(kind, colours[kind]) + [
+            obj("Working", active=False, children=working_look(kind))]))
+    look = [mesh("Hood", [0, 1.1, 0.9], [1.3, 0.9, 2.2], "red"), mesh("Cab", [0, 2.0, -0.6], [1.5, 1.6, 1.5], "red"),
+            mesh("Roof", [0, 2.85, -0.6], [1.7, 0.12, 1.7], "white"), mesh("Window", [0, 2.1, 0.16], [1.3, 0.9, 0.05], "glass"),
+            mesh("Stack", [0.4, 2.2, 1.4], [0.15, 1.2, 0.15], "black", "Cylinder")] + wheels([(0.95, 0.8, -0.6, 1.6, 0.5), (0.85, 0.5, 1.4, 1.0, 0.35)])
+    return vehicle_base("Tractor", "Tractor", [2.2, 2.6, 4.2], 11, [
+        comp("FarmingMachinery", **fields), comp("tigger_objects", petrol="/World/FuelStation/PetrolNozzle")],
+        [obj("Look", children=look),
+         # One working area for whatever is hitched: the implement behind, a header in front.
+         obj("Worker", comps=[trigger([4.4, 1.2, 9], [0, 0.5, -1]), comp("FarmingTrigger", particle="/Vehicles/Tractor/Worker/Dust")], children=[
+             obj("Dust", active=False, pos=[0, 0.5, -4], comps=[comp("ParticleEffect", color=[0.55, 0.42, 0.28, 0.5], size=0.7, emissionRate=30, lifetime=1.0, startSpeed=1.2)])]),
+         arrow_pointer()] + hitched)
+
+
+def harvester(name, tag, crop, colour):
+    look = [mesh("Body", [0, 1.8, 0], [2.6, 2.2, 4.6], colour), mesh("Cab", [0, 3.4, 1.2], [1.8, 1.2, 1.6], "glass"),
+            mesh("Tank", [0, 3.2, -1.2], [2.2, 1.0, 2.0], colour), mesh("Spout", [1.4, 3.6, -1.2], [2.2, 0.3, 0.3], "grey")] + \
+           wheels([(1.3, 0.9, 1.0, 1.8, 0.6), (1.2, 0.6, -1.8, 1.2, 0.4)])
+    return vehicle_base(name, tag, [3.0, 3.6, 6.0], 8, [
+        comp("FarmingMachinery", _machineType=crop, InteractingObject="/Vehicles/%s/Header/Reel" % name)],
+        [obj("Look", children=look),
+         obj("Header", pos=[0, 0, 3.6], children=[mesh("Bar", [0, 0.6, 0], [5.6, 0.8, 1.4], "yellow"),
+             obj("Reel", active=False, children=[mesh("Reel", [0, 1.2, 0.3], [0.7, 2.8, 0.7], "darkgrey", "Cylinder", rot=[0, 0, 90])])]),
+         obj("Worker", comps=[trigger([5.6, 1.2, 3], [0, 0.5, 3.8]), comp("FarmingTrigger", particle="/Vehicles/%s/Worker/Chaff" % name)], children=[
+             obj("Chaff", active=False, pos=[0, 2, 3.8], comps=[comp("ParticleEffect", color=[0.9, 0.8, 0.45, 0.6], size=0.5, emissionRate=40, lifetime=0.8, startSpeed=2)])])])
+
+
+def truck():
+    look = [mesh("Cab", [0, 1.8, 2.6], [2.4, 2.4, 2.0], "blue"), mesh("Window", [0, 2.3, 3.62], [2.0, 0.9, 0.05], "glass"),
+            mesh("Chassis", [0, 0.9, -0.6], [2.4, 0.4, 7.0], "darkgrey"), mesh("Bed", [0, 1.2, -1.5], [2.5, 0.2, 5.2], "grey"),
+            mesh("Tank", [1.3, 0.9, 1.0], [0.6, 0.6, 1.2], "grey", "Cylinder", rot=[90, 0, 0])] + \
+           wheels([(1.1, 0.55, 2.4, 1.1, 0.4), (1.1, 0.55, -1.2, 1.1, 0.4), (1.1, 0.55, -2.6, 1.1, 0.4)])
+    return vehicle_base("Truck", "Player", [2.6, 3.0, 7.2], 15, [
+        # A load carrier: the zones that want a trolley take the truck as one.
+        # Its own trigger events (and checkpoints) go through Big_Truck_Detect alone, so a
+        # checkpoint is counted once.
+        comp("FarmingMachinery", _machineType="Trolly"),
+        comp("Big_Truck_Detect", Spawn_position=["/Markers/TruckPark", "/Markers/TractorOut", "/Markers/LoaderOut", "/Markers/TractorBack"],
+             tools=["/Vehicles/Loader", "/Props/RouteArrows", "/Props/RouteArrows", "/Props/RouteArrows", "/Props/RouteArrows",
+                    "/Props/MarketCrates", "/Props/CityFlags", "/Props/HayBales", "/Props/Balloons"])],
+        [obj("Look", children=look), arrow_pointer(),
+         obj("Crates", active=False, about="Animal crates on the bed (tools_check 10).", children=[
+             mesh("Crate%d" % i, [(i % 2) * 1.1 - 0.55, 1.9, -0.5 - (i // 2) * 1.4], [1.0, 1.2, 1.2], "wood") for i in range(6)])])
+
+
+def loader():
+    look = [mesh("Body", [0, 1.0, 0], [1.8, 1.0, 2.8], "orange"), mesh("Cab", [0, 2.0, -0.4], [1.4, 1.2, 1.3], "glass"),
+            mesh("Arms", [0, 1.3, 1.6], [1.6, 0.2, 1.2], "darkgrey"), mesh("Bucket", [0, 0.5, 2.4], [2.2, 0.7, 0.6], "grey")] + \
+           wheels([(1.0, 0.55, 0.9, 1.1, 0.4), (1.0, 0.55, -0.9, 1.1, 0.4)])
+    return vehicle_base("Loader", "Player", [2.2, 2.6, 4.4], 9, [comp("tigger_objects", petrol="/World/FuelStation/PetrolNozzle")],
+                        [obj("Look", children=look), arrow_pointer()])
+
+
+def vehicles():
+    return obj("Vehicles", about="The player vehicles by index: 0 tractor, 1 and 2 corn harvesters (2 can change headers), 3 truck, 4 loader.", children=[
+        tractor(), harvester("Harvester", "Player", "Harvestor_Corn", "green"),
+        harvester("BigHarvester", "Tractor", "Harvestor_Corn", "yellow"), truck(), loader()])
+
+
+def markers():
+    return obj("Markers", children=[
+        obj("TruckPark", pos=[225, 0, -46], rot=90), obj("TractorOut", pos=[215, 0, -34], rot=270),
+        obj("LoaderOut", pos=[-30, 0, -56], rot=0), obj("TractorBack", pos=[-40, 0, -40], rot=90),
+        obj("ZoneMarker", active=False, about="Stands on the zone enabled last (the manager's Elemental).", children=[
+            mesh("Column", [0, 6, 0], [0.8, 12, 0.8], "arrow", "Cylinder"), mesh("Top", [0, 12.5, 0], [2, 2, 2], "arrow", "Sphere")]),
+        obj("ParkedTruck", active=False, pos=[-200, 0, -52], about="Shown when the loader is stored (the manager's LastObject).", children=[
+            mesh("Cab", [0, 1.8, 2.6], [2.4, 2.4, 2.0], "blue"), mesh("Bed", [0, 1.2, -1.5], [2.5, 0.4, 5.2], "grey")])])
+
+
+# ---- HUD and panels ----
+
+LC = "/Managers/Outcome"
+
+
+def click(target, component, method, **arg):
+    e = {"target": target, "component": component, "method": method}
+    e.update(arg)
+    return e
+
+
+def button(name, caption, anchor, pos, size, onclick, colour="#2f7d3a", font=24):
+    pulse = [comp("GrowAndShrink")] if name == "MachineButton" else []
+    return obj(name, comps=[rect(anchor, pos, size), image(colour), comp("Button", onClick=onclick)] + pulse,
+               children=[label("Label", caption, font)])
+
+
+def panel(name, title, colour, children, comps=None):
+    return obj(name, active=False, comps=[rect((0.5, 0.5), (0, 0), (620, 420)), image(colour)] + (comps or []), children=[
+        obj("Title", comps=[rect((0.5, 1), (0, -20), (580, 60), (0.5, 1)), text(title, 40, "#ffffff")])] + children)
+
+
+def hud():
+    slot = lambda i: obj("Slot%d" % i, template="hud/message_slot",
+                         overrides={"": {"position": [0, 0, 0]}} if False else None)
+    slots = [obj("Slot0", template="hud/message_slot"),
+             obj("Slot1", template="hud/message_slot", overrides={"": {"fields": {"WidgetRect": {"anchoredPosition": [0, -210]}}}})]
+    counter = obj("Counter0", template="hud/message_slot", overrides={"": {"fields": {"WidgetRect": {
+        "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -100], "sizeDelta": [160, 50]}}}})
+    vehicle_icons = ["textures/world/icon_%s.png" % n for n in ("tractor", "harvester", "harvester", "truck", "loader")]
+    game = obj("Game", comps=[stretch(), comp("CanvasGroup")], children=[
+        obj("DamageFlash", comps=[stretch(), comp("Image", color="#ff000000", raycastTarget=False)]),
+        obj("TopBar", comps=[rect((0.5, 1), (0, -8), (1260, 64), (0.5, 1))], children=[
+            obj("Clock", comps=[rect((1, 0.5), (0, 0), (170, 60), (1, 0.5)), image("#14202ccc")], children=[label("Text", "00:00", 38, "#ffe27a")]),
+            obj("Coins", comps=[rect((0, 0.5), (0, 0), (190, 60), (0, 0.5)), image("#14202ccc")], children=[label("Text", "0000", 32, "#ffd24a")]),
+            obj("Level", comps=[rect((0, 0.5), (200, 0), (150, 60), (0, 0.5)), image("#14202ccc")], children=[
+                label("Caption", "LEVEL", 18, "#b8c7d6", "Top", 2), obj("Number", comps=[rect((0.5, 0), (0, 4), (140, 36), (0.5, 0)), text("0", 30)])])]),
+        obj("Messages", comps=[stretch()], children=slots + [counter]),
+        obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45dd")], children=[label("Text", "MACHINE ON", 22)]),
+        obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6dd")], children=[label("Text", "MACHINE MOUNTED", 20)]),
+        obj("FieldProgress", active=False, comps=[rect((0.5, 1), (0, -80), (420, 26), (0.5, 1)), image("#14202ccc"),
+            comp("Slider", minValue=0, maxValue=100, value=0)], children=[label("Text", "FIELD", 16, "#ffffff", "Center", 0)]),
+        obj("VehicleChoice", comps=[rect((1, 0), (-20, 120), (90, 90), (1, 0)), comp("Image", color="#ffffff")]),
+        obj("VehicleHighlights", comps=[rect((1, 0), (-120, 120), (10, 90), (1, 0))], children=[
+            obj("Choice%d" % i, active=False, comps=[rect((0.5, 0.5), (0, 0), (10, 10)), image("#ffd24a")]) for i in range(5)]),
+        obj("CinemaBars", comps=[stretch(), comp("CanvasGroup", alpha=0), slide_animator()], children=[
+            obj("Top", comps=[comp("WidgetRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0], sizeDelta=[0, 70]), image("#000000")]),
+            obj("Bottom", comps=[comp("WidgetRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 0], sizeDelta=[0, 70]), image("#000000")])]),
+        obj("Controls", comps=[stretch()], children=[
+            button("PauseButton", "II", (0, 1), (20, -84), (64, 64), [click(LC, "Level_Changer", "OnPauseClick")], "#14202ccc", 30),
+            button("HelpButton", "?", (0, 1), (94, -84), (64, 64), [click(LC, "Level_Changer", "OnHelpClick")], "#14202ccc", 30),
+            button("MachineButton", "MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22),
+            obj("MountHint", comps=[rect((1, 0), (-280, 20), (250, 70), (1, 0)), image("#14202ccc"), comp("GrowAndShrink")], children=[label("Text", "M: MOUNT / DROP", 22)]),
+            obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)]),
+            obj("TouchPad", comps=[rect((0.5, 0), (0, 20), (10, 10), (0.5, 0))]),
+            obj("Attack1", comps=[rect((1, 0), (-20, 100), (10, 10), (1, 0))], children=[obj("Icon", comps=[stretch(), comp("Image", color="#ffffff00")])]),
+            obj("Attack2", comps=[rect((1, 0), (-40, 100), (10, 10), (1, 0))])]),
+        obj("Hints", comps=[stretch(), comp("DetectionMine", m_Buttons=["/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/MachineButton"],
+                                              Arrow_Pos=["/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/MachineButton"])]),
+        obj("DamageLayer", comps=[stretch()]),
+        obj("MinimapFrame", comps=[rect((1, 1), (-20, -84), (210, 210), (1, 1)), image("#14202c55")], children=[label("Text", "MAP", 14, "#b8c7d6", "Top", 2)]),
+    ])
+    hud_fields = dict(
+        damageImage="/HUD/Game/DamageFlash",
+        banners=[{"img": "/HUD/Game/Messages/Slot%d" % i, "msg": "/HUD/Game/Messages/Slot%d/Text" % i, "anim": "/HUD/Game/Messages/Slot%d" % i} for i in range(2)],
+        counter=[{"img": "/HUD/Game/Messages/Counter0", "msg": "/HUD/Game/Messages/Counter0/Text", "anim": "/HUD/Game/Messages/Counter0"}],
+        cinematicsBorder="/HUD/Game/CinemaBars", changeVehicle="/HUD/Game/VehicleChoice",
+        vehicleSelection=["/HUD/Game/VehicleHighlights/Choice%d" % i for i in range(5)], vehicleSprites=vehicle_icons,
+        machineReady="/HUD/Game/MachineReady", machineMounted="/HUD/Game/MachineMounted", hudCanvasGroup="/HUD/Game")
+
+    ok_button = button("OK", "OK", (0.5, 0), (0, 30), (220, 60), [click(LC, "Level_Changer", "OK_run", object="/HUD/Panels/Start")])
+    restart = lambda pos: button("Restart", "RESTART", (0.5, 0), pos, (200, 60), [click(LC, "Level_Changer", "OnRestartClick", int=0)], "#b0563b")
+    menu = lambda pos: button("MainMenu", "MENU", (0.5, 0), pos, (200, 60), [click(LC, "Level_Changer", "OnMainMenuClick", int=0)], "#2f63b6")
+    panels = obj("Panels", comps=[stretch()], children=[
+        panel("Pause", "PAUSED", "#14202cee", [
+            button("Resume", "RESUME", (0.5, 0), (0, 190), (260, 60), [click(LC, "Level_Changer", "OnResumeClick")]),
+            restart((-110, 40)), menu((110, 40))], [comp("ShowBannerAds", _BannerPosition="TopCenter")]),
+        panel("Failed", "LEVEL FAILED", "#5a1e1eee", [
+            obj("Crashed", active=False, children=[obj("Text", comps=[rect((0.5, 0.5), (0, 40), (560, 50)), text("Your vehicle was stopped.", 26)])]),
+            obj("TimeUp", active=False, children=[obj("Text", comps=[rect((0.5, 0.5), (0, 40), (560, 50)), text("Time is up!", 30, "#ffd24a")])]),
+            restart((-110, 40)), menu((110, 40))], [comp("ShowMediumRectangle")]),
+        panel("Won", "LEVEL COMPLETE", "#1e4a26ee", [
+            obj("RewardCaption", comps=[rect((0.5, 0.5), (0, 70), (560, 40)), text("REWARD", 22, "#b8e0b8")]),
+            obj("Reward", comps=[rect((0.5, 0.5), (-120, 20), (220, 56)), text("0000", 40, "#ffd24a")]),
+            obj("Coins", comps=[rect((0.5, 0.5), (120, 20), (220, 56)), text("0000", 40, "#ffffff")]),
+            button("Next", "NEXT LEVEL", (0.5, 0), (150, 40), (220, 60), [click(LC, "Level_Changer", "OnNextCLilck")]),
+            menu((-150, 40)),
+            button("Review", "RATE", (0.5, 0), (0, 40), (60, 60), [click(LC, "Level_Changer", "OnReview_Cick")], "#e3b92c", 16)],
+            [comp("ShowMediumRectangle")]),
+        panel("Unused", "", "#00000000", []),
+        panel("Help", "HOW TO PLAY", "#14202cee", [
+            obj("Text", comps=[rect((0.5, 0.5), (0, 20), (560, 240)), text(
+                "Drive with the arrow keys or W A S D.\nDrive into a machine and press M to hitch it;\npress M again to drop it.\nWork the field by driving over it.\nFollow the yellow markers to the zones.", 22, "#ffffff", "TopLeft")]),
+            button("Close", "CLOSE", (0.5, 0), (0, 30), (200, 60), [click(LC, "Level_Changer", "OnHelpClick")])]),
+        panel("FailedExtra", "", "#00000000", [], [comp("Show_Pexa_InterstitialAd")]),
+        panel("WonExtra", "", "#00000000", [], [comp("Show_Kerno_InterstitialAd")]),
+        panel("FailedBanner", "", "#00000000", []),
+        panel("Start", "MISSION", "#14202cee", [
+            obj("Objective", comps=[rect((0.5, 0.5), (0, 50), (560, 140)), text("", 28, "#ffffff")]),
+            obj("RewardCaption", comps=[rect((0.5, 0.5), (-90, -50), (200, 40)), text("REWARD", 22, "#b8c7d6")]),
+            obj("Reward", comps=[rect((0.5, 0.5), (80, -50), (160, 44)), text("0000", 32, "#ffd24a")]),
+            obj("Coins", active=False, comps=[rect((0, 1), (20, -20), (10, 10)), text("0000", 10)]),
+            obj("LevelNumber", comps=[rect((1, 1), (-20, -20), (80, 50), (1, 1)), text("0", 30, "#ffd24a")]),
+            ok_button], [comp("MissionDescription", ObjectiveTextFields="/HUD/Panels/Start/Objective", reward="/HUD/Panels/Start/Reward")]),
+    ])
+    for p in panels["children"]:
+        if p["name"] in ("FailedExtra", "WonExtra", "FailedBanner", "Unused"):
+            p["components"][0] = rect((0.5, 0), (0, 0), (10, 10))
+    banners = [
+        obj("ObjectiveBanner", active=False, comps=[rect((0.5, 0.5), (0, 160), (900, 90)), image("#14202cee"),
+            comp("ObjectiveBanner", timeDelay=4, audio="/Managers/Audio")], children=[label("Text", "", 30, "#ffe27a")]),
+        obj("TutorialBanner", active=False, comps=[rect((0.5, 0.5), (0, 60), (900, 80)), image("#2f7d3acc")], children=[label("Text", "", 26)])]
+    return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
+                             comp("vHUDController", **hud_fields)], children=[
+        game] + banners + [
+        obj("Mask", active=False, comps=[stretch(), image("#00000088")]),
+        panels,
+        obj("Fader", comps=[stretch(), comp("Image", _enabled=False, color="#00000000", raycastTarget=False), fader_animator(),
+                            comp("ImageFader", anim="/HUD/Fader", img="/HUD/Fader")]),
+        obj("Loading", active=False, comps=[stretch(), image("#0e1a12ff")], children=[
+            obj("Title", comps=[rect((0.5, 0.5), (0, 60), (600, 60)), text("LOADING...", 40, "#ffe27a")]),
+            obj("Bar", comps=[rect((0.5, 0.5), (0, -20), (600, 30)), image("#2a3a2aff"), comp("Slider", minValue=0, maxValue=100, value=0)])]),
+    ])
+
+
+def fader_animator():
+    def fade(name, keys, duration):
+        return {"name": name, "duration": duration, "tracks": [{"property": "alpha", "keys": keys}]}
+    return comp("StateAnimator", layers=[{"name": "Base", "defaultState": "Clear", "states": [
+        fade("Clear", [[0, 0]], 0.1),
+        fade("FadeIn", [[0, 1], [0.6, 0]], 0.6),
+        fade("FadeOut", [[0, 0.7], [0.5, 0]], 0.5),
+        fade("FadeInOut.FadeIn", [[0, 0], [0.5, 1], [1.0, 0]], 1.0)]}])
+
+
+# ---- the level table: time limit (seconds) per level, in one place ----
+
+LEVEL_TIMES = [60, 75, 75, 60, 70, 75, 60, 150, 180, 150, 150, 150, 150, 120, 120,
+               210, 100, 150, 260, 160, 200, 170, 250, 160, 170, 170, 160, 250, 170, 260]
+
+TOOLS_CHECK = ["/Props/LoadingRamp", "/Props/VillageSign", "/Props/FuelFull", "/Props/RouteArrows", "/Props/PenCows",
+               "/Props/PenSheep", "/Props/LoadedAnimals", "/Levels/Level20/BusOnRoad", "/Levels/Level20/BusAside",
+               "/Levels/Level20/Ambulance", "/Vehicles/Truck/Crates", "/Props/CityFlags", "/Props/MarketCrates",
+               "/Props/Scarecrows", "/Props/HayBales", "/Props/Windmill", "/Props/Fences", "/Props/Balloons"]
+
+
+def managers():
+    audio = comp("AudioManager", backgroundMusic="sounds/gameplay/music.wav", musicVolume=0.5, gameSounds=[
+        {"soundName": "Button", "sound": "sounds/gameplay/button.wav"},
+        {"soundName": "Typing", "sound": "sounds/gameplay/typing.wav"},
+        {"soundName": "TaskComplete", "sound": "sounds/gameplay/task_complete.wav"},
+        {"soundName": "Checkpoint", "sound": "sounds/gameplay/checkpoint.wav"}])
+    level = comp("Level_Manager",
+        LevelNo=1,
+        playerVehicles=["/Vehicles/" + n for n in ("Tractor", "Harvester", "BigHarvester", "Truck", "Loader")],
+        playerCamera="/CameraRig/Camera",
+        playerUI=["/HUD/Game/Controls", "/HUD/Game/DamageLayer"],
+        # Element t - 2 is the loose machine of type t; the corn header comes last, so the
+        # trolley is second to last.
+        playerTools=["/MachineYard/" + n for n in YARD],
+        Elemental="/Markers/ZoneMarker",
+        LastObject="/Markers/ParkedTruck",
+        env_Objects=[{"EnvObject": "/Levels/Level%02d" % i, "levelTime": t} for i, t in enumerate(LEVEL_TIMES)],
+        tools_check=TOOLS_CHECK,
+        hitpoint_Canvas="@templates/hud/hitpoint",
+        playerpos_Level=["/SpawnPoints/Spawn%02d" % i for i in range(len(SPAWNS))],
+        ObjBanner={"banner": "/HUD/ObjectiveBanner", "msg": "/HUD/ObjectiveBanner/Text"},
+        TutorialBanner={"banner": "/HUD/TutorialBanner", "msg": "/HUD/TutorialBanner/Text"},
+        FadeImg="/HUD/Fader",
+        audio="/Managers/Audio",
+        wheat="/World/WheatDeco")
+    outcome = comp("Level_Changer",
+        timeText="/HUD/Game/TopBar/Clock/Text", scoreText="/HUD/Game/TopBar/Coins/Text", scoreText1="/HUD/Panels/Start/Coins",
+        Level_Text="/HUD/Game/TopBar/Level/Number", Level_Text1="/HUD/Panels/Start/LevelNumber", Next="/HUD/Panels/Won/Next",
+        panels=["/HUD/Panels/" + n for n in ("Pause", "Failed", "Won", "Unused", "Help", "FailedExtra", "WonExtra", "FailedBanner", "Start")],
+        LevelFailedScenerios=["/HUD/Panels/Failed/Crashed", "/HUD/Panels/Failed/TimeUp"],
+        mask="/HUD/Mask", objectiveText="/HUD/Panels/Start/Objective", objectiveTexts=["mission"],
+        coinsText="/HUD/Panels/Won/Coins", loadingImage="/HUD/Loading", loadingSlider=["/HUD/Loading/Bar"])
+    return obj("Managers", children=[
+        obj("Level", comps=[level]), obj("Outcome", comps=[outcome]),
+        obj("Audio", comps=[comp("SoundEmitter"), audio])])
+
+
+def camera():
+    return [obj("CameraRig", comps=[comp("FollowCamera", distance=9, height=4.5, lookHeight=1.2, damping=4)], children=[
+                obj("Camera", comps=[comp("Camera", fieldOfView=60, farClip=900, background="#9cc8ec")])]),
+            obj("MinimapCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[comp("Camera", orthographic=True, orthographicSize=60,
+                viewport={"x": 0.815, "y": 0.57, "width": 0.165, "height": 0.29}, depth=1)]),
+            obj("Minimap", comps=[comp("Minimap", playerObjects=["/Vehicles/" + n for n in ("Tractor", "Harvester", "BigHarvester", "Truck", "Loader")],
+                                       minimapCamera="/MinimapCamera", height=120, size=60)])]
+
+
+def gameplay():
+    roots = [managers()] + camera() + [vehicles(), machine_yard(), spawn_points(), markers(), props(), world(),
+             obj("Levels", about="One environment per level; each is its own file under assets/levels/.", children=[
+                 obj("Level%02d" % i, template="../levels/Level%02d" % i) for i in range(30)]),
+             hud()]
+    write("scenes/GamePlay.json", {"about": "The gameplay scene: managers, vehicles, the shared world, the HUD and the 30 level environments.", "objects": roots})
+
+
+if __name__ == "__main__":
+    materials()
+    templates()
+    gameplay()
+    if WRITE_LEVELS:
+        import levels
+        levels.write_all(ASSETS)
+    print("gameplay scene written under", ASSETS)
