@@ -1,10 +1,9 @@
 #include "game/farming/FarmingTrigger.h"
 
-#include "game/levels/L1_Script.h"
-#include "game/levels/L7_Script.h"
-#include "game/levels/Tutorial_Script.h"
+#include "game/farming/FieldProgressBars.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Slider.h"
 
 namespace game {
 
@@ -30,13 +29,9 @@ bool restartsEffect(MachineType m) {
            m == MachineType::Plaining_Machine;
 }
 
-template <class Script>
-void showBar() {
-    Script* script = Script::instance.get();
-    if (!script) return;
-    if (auto* slider = script->Progress_Slider.get()) {
-        if (!slider->object().activeSelf()) slider->object().setActive(true);
-    }
+void showBar(FieldProgressBars::Lookup lookup) {
+    furrow::ui::Slider* slider = lookup ? lookup() : nullptr;
+    if (slider && !slider->object().activeSelf()) slider->object().setActive(true);
 }
 }  // namespace
 
@@ -85,9 +80,9 @@ void FarmingTrigger::onTriggerEnter(furrow::Collider& other) {
     const MachineType machine = machinery->_machineType;
     if (!field || !works(machine, *field)) return;
     switch (barFor(machine)) {
-        case Bar::Tutorial: showBar<Tutorial_Script>(); break;
-        case Bar::L7: showBar<L7_Script>(); break;
-        case Bar::L1: showBar<L1_Script>(); break;
+        case Bar::Tutorial: showBar(FieldProgressBars::wheatHarvest); break;
+        case Bar::L7: showBar(FieldProgressBars::cornHarvest); break;
+        case Bar::L1: showBar(FieldProgressBars::fieldWork); break;
         case Bar::None: break;
     }
     if (restartsEffect(machine)) {

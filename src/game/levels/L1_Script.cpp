@@ -1,10 +1,74 @@
 #include "game/levels/L1_Script.h"
 
+#include "game/farming/FieldProgressBars.h"
+#include "game/farming/Field_Manager.h"
+
 namespace game {
 
-void L1_Script::bind(furrow::Binder<L1_Script>& b) { b.field("Progress_Slider", &L1_Script::Progress_Slider); }
+namespace {
+const bool barHandedIn = (FieldProgressBars::fieldWork = [] () -> furrow::ui::Slider* {
+    L1_Script* s = L1_Script::instance.get();
+    return s ? s->Progress_Slider.get() : nullptr;
+}, true);
+}  // namespace
 
-void L1_Script::start() { instance = this; }
+void L1_Script::bind(furrow::Binder<L1_Script>& b) {
+    bindShared(b, "parent", &ObjectiveScript::parent);
+    bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
+    bindShared(b, "Arrow2", &ObjectiveScript::Arrow2);
+    bindShared(b, "Objectives", &ObjectiveScript::Objectives);
+    bindShared(b, "Activities", &ObjectiveScript::Activities);
+    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
+    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
+    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
+    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
+    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
+    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
+    bindShared(b, "_machineType", &ObjectiveScript::_machineType);
+    bindShared(b, "_score", &ObjectiveScript::_score);
+    b.field("Progress_Slider", &L1_Script::Progress_Slider).field("Buttons_Front", &L1_Script::Buttons_Front);
+    bindInitializeFields(b);
+}
+
+void L1_Script::start() {
+    hideAll(Buttons_Front);
+    needObjectives(2);
+    showText(0, 0);
+    instance = this;
+    callLater("InitializeFields", InitializeDelay);
+    enableParticle(looseMachineIndex(_machineType));
+}
+
+void L1_Script::update() {
+    if (auto* bar = Progress_Slider.get()) {
+        bar->setValue(progress(_wheatField, "_wheatField"));
+        if (checkCorn) bar->setValue(progress(_cornField, "_cornField"));
+    }
+    if (paused()) return;
+    switch (firstOpen(2)) {
+        case 0:
+            Objectives[0] = carries(currentVehicle(), _machineType);
+            if (!Objectives[0]) return;
+            _score = ObjectiveScore;
+            updateScore();
+            if (checkWheat) showText(1, 0);
+            if (checkCorn) {
+                if (checkWheat) showText(2, 1);
+                else showText(1, 0);
+            }
+            return;
+        case 1:
+            Objectives[1] = fieldTest(FieldThreshold);
+            if (checkCorn) showActivity(0);
+            if (!Objectives[1] || levelComplete) return;
+            _score = ObjectiveScore;
+            updateScore();
+            endLevel(LevelEndScore);
+            return;
+        default: return;
+    }
+}
 
 }  // namespace game
 

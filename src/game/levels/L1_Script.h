@@ -1,26 +1,33 @@
 #pragma once
-// L1_Script: the objective script of the field levels; its progress bar shows the field work of every machine but the harvesters.
+// L1_Script: fetch a machine, then work the fields. Its progress bar shows the field
+// work of every machine but the harvesters (the farming triggers show it through the
+// running instance).
 //
-// To be completed with the level scripts: for now only what the farming triggers
-// reach, the running instance and its field progress bar (shown by the first tile
-// worked). The objectives, texts, fields and the InitializeFields call join later.
-#include "platform/runtime/Engine.h"
+// Objectives: 0 the current vehicle carries _machineType; 1 the field test at
+// FieldThreshold. Score is set to 100 at each; the level ends with LevelEndScore.
+#include "game/levels/ObjectiveScript.h"
 #include "platform/ui/Slider.h"
 
 namespace game {
 
-class L1_Script : public furrow::Behaviour {
+class L1_Script : public ObjectiveScript {
 public:
     static constexpr const char* kTypeName = "L1_Script";
     static void bind(furrow::Binder<L1_Script>& b);
 
+    static constexpr float FieldThreshold = 71.2f;   // percent
+    static constexpr int ObjectiveScore = 100;
+    static constexpr int LevelEndScore = 500;
+
     // The field progress bar, 0 to 100; hidden until a farming trigger shows it.
     furrow::Ref<furrow::ui::Slider> Progress_Slider;
+    std::vector<furrow::Ref<furrow::SceneObject>> Buttons_Front;
 
     // The running script; set at its start-up.
     static inline furrow::Ref<L1_Script> instance;
 
     void start() override;
+    void update() override;
 };
 
 }  // namespace game

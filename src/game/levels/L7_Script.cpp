@@ -1,10 +1,95 @@
 #include "game/levels/L7_Script.h"
 
+#include "game/farming/FieldProgressBars.h"
+#include "game/farming/Field_Manager.h"
+#include "platform/log/Log.h"
+
 namespace game {
 
-void L7_Script::bind(furrow::Binder<L7_Script>& b) { b.field("Progress_Slider", &L7_Script::Progress_Slider); }
+namespace {
+const bool barHandedIn = (FieldProgressBars::cornHarvest = [] () -> furrow::ui::Slider* {
+    L7_Script* s = L7_Script::instance.get();
+    return s ? s->Progress_Slider.get() : nullptr;
+}, true);
+}  // namespace
 
-void L7_Script::start() { instance = this; }
+void L7_Script::bind(furrow::Binder<L7_Script>& b) {
+    bindShared(b, "parent", &ObjectiveScript::parent);
+    bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
+    bindShared(b, "Arrow2", &ObjectiveScript::Arrow2);
+    bindShared(b, "Arrow3", &ObjectiveScript::Arrow3);
+    bindShared(b, "Arrow4", &ObjectiveScript::Arrow4);
+    bindShared(b, "Objectives", &ObjectiveScript::Objectives);
+    bindShared(b, "Activities", &ObjectiveScript::Activities);
+    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
+    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
+    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
+    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
+    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
+    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
+    bindShared(b, "_score", &ObjectiveScript::_score);
+    b.field("Progress_Slider", &L7_Script::Progress_Slider)
+     .field("Button_front", &L7_Script::Button_front)
+     .field("count", &L7_Script::count);
+    bindInitializeFields(b);
+}
+
+void L7_Script::start() {
+    instance = this;
+    needObjectives(4);
+    hideAll(Button_front);
+    callLater("InitializeFields", InitializeDelay);
+    if (checkWheat) {
+        showText(count, count);
+        ++count;
+    }
+    if (checkCorn) showText(count, count);
+}
+
+void L7_Script::update() {
+    if (auto* bar = Progress_Slider.get()) bar->setValue(progress(_cornField, "_cornField"));
+    if (paused()) return;
+    switch (firstOpen(4)) {
+        case 0:
+            Objectives[0] = fieldTest(FieldThreshold);
+            if (!Objectives[0]) return;
+            _score += ObjectiveScore;
+            updateScore();
+            show(Arrow2, "Arrow2");
+            showText(1, 0);
+            enableParticle(TrolleyTool);
+            return;
+        case 1:
+            Objectives[1] = carries(element(Activities, "Activities", 3), MachineType::Trolly);
+            if (!Objectives[1]) return;
+            _score += ObjectiveScore;
+            updateScore();
+            show(Arrow3, "Arrow3");
+            showText(2, 0);
+            showActivity(5);
+            return;
+        case 2:
+            Objectives[2] = zoneDone(5);
+            if (!Objectives[2]) return;
+            _score += ObjectiveScore;
+            updateScore();
+            show(Arrow4, "Arrow4");
+            showText(3, 0);
+            showActivity(6);
+            showActivity(7);
+            return;
+        case 3:
+            Objectives[3] = zoneDone(6);
+            if (!Objectives[3] || levelComplete) return;
+            furrow::log::debug("Level Complete Called");
+            _score += ObjectiveScore;
+            updateScore();
+            endLevel(LevelEndScore);
+            return;
+        default: return;
+    }
+}
 
 }  // namespace game
 

@@ -1,10 +1,103 @@
 #include "game/levels/Tutorial_Script.h"
 
+#include "game/farming/FarmingMachinery.h"
+#include "game/farming/FieldProgressBars.h"
+#include "game/farming/Field_Manager.h"
+#include "platform/anim/StateAnimator.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicle/VehicleController.h"
+
 namespace game {
 
-void Tutorial_Script::bind(furrow::Binder<Tutorial_Script>& b) { b.field("Progress_Slider", &Tutorial_Script::Progress_Slider); }
+namespace {
+const bool barHandedIn = (FieldProgressBars::wheatHarvest = [] () -> furrow::ui::Slider* {
+    Tutorial_Script* s = Tutorial_Script::instance.get();
+    return s ? s->Progress_Slider.get() : nullptr;
+}, true);
+}  // namespace
 
-void Tutorial_Script::start() { instance = this; }
+void Tutorial_Script::bind(furrow::Binder<Tutorial_Script>& b) {
+    bindShared(b, "parent", &ObjectiveScript::parent);
+    bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
+    bindShared(b, "Objectives", &ObjectiveScript::Objectives);
+    bindShared(b, "Activities", &ObjectiveScript::Activities);
+    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
+    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
+    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
+    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
+    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
+    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
+    bindShared(b, "_score", &ObjectiveScript::_score);
+    b.field("Button_front", &Tutorial_Script::Button_front)
+     .field("controls_off", &Tutorial_Script::controls_off)
+     .field("Progress_Slider", &Tutorial_Script::Progress_Slider);
+    bindInitializeFields(b);
+}
+
+void Tutorial_Script::start() {
+    instance = this;
+    needObjectives(HintSteps + 1);
+    hideAll(Button_front);
+    enableControls();
+    callLater("InitializeFields", InitializeDelay);
+    showText(0, 0);
+}
+
+void Tutorial_Script::enableControls() {
+    for (auto& r : controls_off) {
+        furrow::SceneObject* o = r.get();
+        if (!o) continue;
+        if (auto* image = o->getComponent<furrow::ui::Image>()) image->setEnabled(true);
+    }
+}
+
+bool Tutorial_Script::stepHolds(int step) {
+    switch (step) {
+        case 0: {
+            furrow::SceneObject* o = element(Activities, "Activities", 0);
+            auto* anim = o ? o->getComponent<furrow::StateAnimator>() : nullptr;
+            return anim && anim->getBool("open");
+        }
+        case 1: {
+            furrow::SceneObject* v = playerVehicle(1);
+            auto* controller = v ? v->getComponent<furrow::VehicleController>() : nullptr;
+            return controller && controller->acceptsInput;
+        }
+        case 2: {
+            furrow::SceneObject* v = playerVehicle(1);
+            auto* machinery = v ? v->getComponent<FarmingMachinery>() : nullptr;
+            return machinery && machinery->isReady;
+        }
+        case 3: return zoneDone(4);
+        default: return false;
+    }
+}
+
+void Tutorial_Script::stepActions(int step) {
+    showText(step + 1, 0);
+    if (step == 2) enableControls();
+    _score = StepScore;
+    updateScore();
+    if (step == 2) showActivity(4);
+}
+
+void Tutorial_Script::update() {
+    if (auto* bar = Progress_Slider.get()) bar->setValue(progress(_wheatField, "_wheatField"));
+    if (paused()) return;
+
+    if (const int step = firstOpen(HintSteps); step < HintSteps) {
+        Objectives[static_cast<std::size_t>(step)] = stepHolds(step);
+        if (Objectives[static_cast<std::size_t>(step)]) stepActions(step);
+    }
+
+    if (Objectives[FieldObjective]) return;
+    Objectives[FieldObjective] = fieldTest(FieldThreshold);
+    if (!Objectives[FieldObjective] || levelComplete) return;
+    _score = StepScore;
+    updateScore();
+    endLevel(LevelEndScore);
+}
 
 }  // namespace game
 

@@ -169,6 +169,31 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// Bool arrays: std::vector<bool> hands out proxies, not bool&.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static std::string typeName() { return "array of " + FieldCodec<bool>::typeName(); }
+    static void read(const Json& j, std::vector<bool>& out, LoadContext& ctx) {
+        if (j.is_null()) { out.clear(); return; }
+        if (!j.is_array()) detail::throwBind("expected an array, got " + detail::jsonKind(j));
+        out.assign(j.size(), false);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            bool v = false;
+            try {
+                FieldCodec<bool>::read(j[i], v, ctx);
+            } catch (const BindError& e) {
+                detail::throwBind("element " + std::to_string(i) + ": " + e.what());
+            }
+            out[i] = v;
+        }
+    }
+    static Json write(const std::vector<bool>& v) {
+        Json a = Json::array();
+        for (bool e : v) a.push_back(e);
+        return a;
+    }
+};
+
 // References to scene objects, by path.
 template <>
 struct FieldCodec<Ref<SceneObject>> {

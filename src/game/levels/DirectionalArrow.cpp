@@ -1,0 +1,34 @@
+#include "game/levels/DirectionalArrow.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include "platform/log/Log.h"
+
+namespace game {
+
+void DirectionalArrow::bind(furrow::Binder<DirectionalArrow>& b) {
+    b.staticField("target", &DirectionalArrow::target).method("UpdateTarget", &DirectionalArrow::UpdateTarget);
+}
+
+void DirectionalArrow::start() { instance = this; }
+
+void DirectionalArrow::update() {
+    furrow::SceneObject* t = target.get();
+    if (!t) return;
+    const glm::vec3 self = object().position();
+    const glm::vec3 at{t->position().x, self.y, t->position().z};
+    // Standing on the target there is no heading to turn to.
+    if (glm::length2(at - self) < 1e-8f) return;
+    object().lookAt(at);
+}
+
+void DirectionalArrow::UpdateTarget(furrow::SceneObject* _target) {
+    if (furrow::SceneObject* previous = target.get()) furrow::log::debug("Now Targtet ", previous->path());
+    else furrow::log::debug("Now Targtet");
+    target = _target;
+    object().setActive(true);
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::DirectionalArrow)

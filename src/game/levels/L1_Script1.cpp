@@ -1,0 +1,63 @@
+#include "game/levels/L1_Script1.h"
+
+#include "platform/log/Log.h"
+
+namespace game {
+
+void L1_Script1::bind(furrow::Binder<L1_Script1>& b) {
+    bindShared(b, "parent", &ObjectiveScript::parent);
+    bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
+    bindShared(b, "Arrow2", &ObjectiveScript::Arrow2);
+    bindShared(b, "Objectives", &ObjectiveScript::Objectives);
+    bindShared(b, "Activities", &ObjectiveScript::Activities);
+    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
+    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
+    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
+    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
+    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
+    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
+    bindShared(b, "_machineType", &ObjectiveScript::_machineType);
+    bindShared(b, "_score", &ObjectiveScript::_score);
+    bindInitializeFields(b);
+}
+
+void L1_Script1::start() {
+    needObjectives(2);
+    showText(0, 0);
+    instance = this;
+    callLater("InitializeFields", InitializeDelay);
+    enableParticle(looseMachineIndex(_machineType));
+}
+
+void L1_Script1::update() {
+    furrow::log::error(progress(_wheatField, "_wheatField"));
+    if (paused()) return;
+    switch (firstOpen(2)) {
+        case 0:
+            Objectives[0] = carries(currentVehicle(), _machineType);
+            if (!Objectives[0]) return;
+            _score = ObjectiveScore;
+            updateScore();
+            if (checkWheat) showText(1, 0);
+            if (checkCorn) {
+                if (checkWheat) showText(2, 1);
+                else showText(1, 0);
+            }
+            return;
+        case 1:
+            Objectives[1] = fieldTest(FieldThreshold);
+            if (checkCorn) showActivity(0);
+            if (!Objectives[1] || levelComplete) return;
+            _score = ObjectiveScore;
+            updateScore();
+            furrow::log::debug("Level Complete Called");
+            endLevel(LevelEndScore);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::L1_Script1)

@@ -1,0 +1,46 @@
+#include "game/levels/L2_Script.h"
+
+#include "platform/log/Log.h"
+
+namespace game {
+
+void L2_Script::bind(furrow::Binder<L2_Script>& b) {
+    bindShared(b, "parent", &ObjectiveScript::parent);
+    bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
+    bindShared(b, "Objectives", &ObjectiveScript::Objectives);
+    bindShared(b, "Activities", &ObjectiveScript::Activities);
+    bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
+    b.field("NextCheck", &L2_Script::NextCheck);
+}
+
+void L2_Script::start() {
+    instance = this;
+    needObjectives(2);
+    showText(0, 0);
+}
+
+void L2_Script::update() {
+    if (paused()) return;
+    switch (firstOpen(2)) {
+        case 0:
+            Objectives[0] = carries(element(Activities, "Activities", 0), MachineType::Trolly);
+            if (Objectives[0]) showActivity(1);
+            return;
+        case 1:
+            Objectives[1] = zoneDone(1);
+            if (!Objectives[1] || levelComplete) return;
+            if (auto* next = NextCheck.get()) {
+                next->setActive(true);
+                levelComplete = true;
+                return;
+            }
+            furrow::log::debug("Level Complete Called");
+            endLevel(LevelEndScore);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::L2_Script)

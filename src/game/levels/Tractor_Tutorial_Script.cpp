@@ -1,0 +1,35 @@
+#include "game/levels/Tractor_Tutorial_Script.h"
+
+namespace game {
+
+void Tractor_Tutorial_Script::bind(furrow::Binder<Tractor_Tutorial_Script>& b) {
+    bindShared(b, "parent", &ObjectiveScript::parent);
+    bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
+    bindShared(b, "Objectives", &ObjectiveScript::Objectives);
+    bindShared(b, "Activities", &ObjectiveScript::Activities);
+    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
+    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
+    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
+    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
+    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
+    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
+    bindShared(b, "_machineType", &ObjectiveScript::_machineType);
+    bindInitializeFields(b);
+}
+
+void Tractor_Tutorial_Script::start() {
+    needObjectives(1);
+    callLater("InitializeFields", InitializeDelay);
+    showMessage(FetchMessage, 0);
+}
+
+void Tractor_Tutorial_Script::update() {
+    if (paused() || firstOpen(1) != 0) return;
+    Objectives[0] = carries(currentVehicle(), _machineType);
+    if (Objectives[0]) showFieldTexts();
+}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::Tractor_Tutorial_Script)
