@@ -43,6 +43,7 @@ void Steering::reset() {
     reverseLeft_ = 0.0f;
     detourLeft_ = 0.0f;
     side_ = 0.0f;
+    stuckCount_ = 0;
 }
 
 Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float dt) {
@@ -50,6 +51,10 @@ Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float d
     const float radius = shape.turnRadius();
     glm::vec2 f = safeNormal(pose.forward, {0.0f, 1.0f});
 
+    if (detourLeft_ > 0.0f) {
+        detourLeft_ -= dt;
+        if (glm::length(detour_ - pose.position) < 1.5f) detourLeft_ = 0.0f;
+    }
     // Backing out: a fixed spell of reverse with the wheels turned, so the nose swings
     // toward the freer side.
     if (reverseLeft_ > 0.0f) {
@@ -59,11 +64,7 @@ Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float d
 
     // Obstacles: something solid ahead, short of the aim, is passed by a detour to the
     // freer side, taken for a while or until reached.
-    if (probe && wantSpeed > 0.0f) {
-        if (detourLeft_ > 0.0f) {
-            detourLeft_ -= dt;
-            if (glm::length(detour_ - pose.position) < 1.5f) detourLeft_ = 0.0f;
-        }
+    if (probe && wantSpeed > 0.0f && detourLeft_ <= 0.0f) {
         float dist = glm::length(aim - pose.position);
         float look = std::clamp(std::fabs(pose.speed) * 0.8f + radius, radius, 14.0f);
         float ahead = probe(pose.position, f, look);
@@ -74,19 +75,22 @@ Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float d
             detour_ = pose.position + rotated(f, side_ * 1.1f) * (radius * 1.6f);
             detourLeft_ = 2.5f;
         }
-        if (detourLeft_ > 0.0f) {
-            aim = detour_;
-            wantSpeed = std::min(wantSpeed, 4.0f);
-        }
+    }
+    if (detourLeft_ > 0.0f && wantSpeed > 0.0f) {
+        aim = detour_;
+        wantSpeed = std::min(wantSpeed, 4.0f);
     }
 
     float err = headingError(pose, aim);
     float dist = glm::length(aim - pose.position);
 
-    // A point close behind, inside the turning circle, is reached by backing round.
+    // A point close behind, or inside the circle the car turns on, cannot be reached
+    // going forward: back round until it can.
+    glm::vec2 centre = pose.position + rightOf(f) * radius * (err >= 0.0f ? 1.0f : -1.0f);
+    bool insideTurn = dist > 0.6f && glm::length(aim - centre) < radius * 0.9f;
     bool behindClose = std::fabs(err) > 1.9f && dist < 1.6f * radius;
-    if (behindClose && wantSpeed > 0.0f) {
-        reverseLeft_ = 1.0f;
+    if ((behindClose || insideTurn) && wantSpeed > 0.0f) {
+        reverseLeft_ = 0.6f;
         reverseSteer_ = err > 0 ? -1.0f : 1.0f;
         return {-1.0f, reverseSteer_};
     }
@@ -100,7 +104,8 @@ Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float d
     out.throttle = std::clamp((want - pose.speed) * 0.8f, -1.0f, 1.0f);
     if (want > 0.2f && pose.speed < want) out.throttle = std::max(out.throttle, 0.3f);
 
-    // Pushing without moving: back out for a while.
+    // Pushing without moving: back out, then take a detour to one side (the other side
+    // after every second try at the same obstacle).
     if (out.throttle > 0.25f && std::fabs(pose.speed) < 0.3f) {
         stuckFor_ += dt;
     } else {
@@ -108,10 +113,12 @@ Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float d
     }
     if (stuckFor_ > 0.6f) {
         stuckFor_ = 0.0f;
+        if (side_ == 0.0f) side_ = out.steering >= 0 ? 1.0f : -1.0f;
+        if (++stuckCount_ % 2 == 0) side_ = -side_;
         reverseLeft_ = 1.4f;
-        float towards = side_ != 0.0f ? side_ : (out.steering >= 0 ? 1.0f : -1.0f);
-        reverseSteer_ = -towards;
-        detourLeft_ = 0.0f;
+        reverseSteer_ = -side_;
+        detour_ = pose.position + rotated(f, side_ * 1.2f) * (radius * 2.0f);
+        detourLeft_ = reverseLeft_ + 3.0f;
         return {-1.0f, reverseSteer_};
     }
     return out;

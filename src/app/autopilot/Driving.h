@@ -55,6 +55,7 @@ private:
     glm::vec2 detour_{0.0f};       // a point beside an obstacle
     float detourLeft_ = 0.0f;      // seconds the detour is still followed
     float side_ = 0.0f;            // + right, - left: the freer side last seen
+    int stuckCount_ = 0;
 };
 
 // A plan for working the untouched tiles of a field: passes along the field's longer

@@ -194,6 +194,13 @@ void LevelPilot::decide() {
     };
     for (auto& m : sight_.machines)
         if (m.attention && m.type != sight_.machine) return fetch(m.type);
+    // The objective on the HUD names a machine that stands in the level: fetch it.
+    for (auto& text : sight_.hudMessages) {
+        int named = machineNamedIn(text);
+        if (named < 0) continue;
+        if (named != sight_.machine && machineOfType(named)) return fetch(named);
+        break;
+    }
 
     auto sweep = [&](const SeenField& f) {
         if (!sight_.machineOn && switchTries_ < 6 &&

@@ -28,7 +28,9 @@ namespace {
 constexpr int kLevelCount = 30;
 constexpr const char* kGamePlay = "GamePlay";
 
-double rounded(double v, double step) { return std::round(v / step) * step; }
+// Dividing by a power of ten (rather than multiplying by its inverse) gives the double
+// nearest the decimal, which prints short.
+double rounded(double v, double perUnit) { return std::round(v * perUnit) / perUnit; }
 
 // A data folder of its own for a run that was given none, removed at the end.
 class ScratchDir {
@@ -55,9 +57,9 @@ OJson LevelResult::toJson() const {
     OJson j;
     j["level"] = level;
     j["outcome"] = outcome;
-    j["time"] = rounded(time, 0.01);
-    j["limit"] = rounded(limit, 0.01);
-    j["share"] = limit > 0 ? rounded(time / limit, 0.001) : 0.0;
+    j["time"] = rounded(time, 100);
+    j["limit"] = rounded(limit, 100);
+    j["share"] = limit > 0 ? rounded(time / limit, 1000) : 0.0;
     j["coins"] = coins;
     j["frames"] = frames;
     if (!task.empty()) j["task"] = task;

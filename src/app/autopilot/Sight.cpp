@@ -1,6 +1,7 @@
 #include "app/autopilot/Sight.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "game/core/Level_Changer.h"
@@ -85,6 +86,29 @@ bool machineWorks(int machineType, int cropStatus, int farmType) {
     }
 }
 
+int machineNamedIn(const std::string& text) {
+    std::string low;
+    for (char c : text) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::pair<const char*, MachineType> words[] = {
+        {"trolley", MachineType::Trolly},          {"trolly", MachineType::Trolly},
+        {"trailer", MachineType::Trolly},          {"plough", MachineType::Plowing_Machine},
+        {"plow", MachineType::Plowing_Machine},    {"plainer", MachineType::Plaining_Machine},
+        {"planer", MachineType::Plaining_Machine}, {"plaining", MachineType::Plaining_Machine},
+        {"seeder", MachineType::Seeding_Machine},  {"sow", MachineType::Seeding_Machine},
+        {"seed", MachineType::Seeding_Machine},    {"water", MachineType::Watering_Machine},
+        {"spray", MachineType::Spraying_Machine},  {"pesticide", MachineType::Spraying_Machine}};
+    std::size_t best = std::string::npos;
+    int type = -1;
+    for (auto& [word, t] : words) {
+        std::size_t at = low.find(word);
+        if (at < best) {
+            best = at;
+            type = static_cast<int>(t);
+        }
+    }
+    return type;
+}
+
 Outcome lookOutcome(float* timeLeft, float* timeLimit) {
     auto* changer = game::Level_Changer::instance();
     if (!changer) return Outcome::Playing;
@@ -147,6 +171,9 @@ Sight look(Engine& engine) {
             if (b.used && b.msg && b.msg->object().activeInScene()) s.hudMessages.push_back(b.msg->text);
         if (hud->machineReady && s.machinery) s.machineOn = hud->machineReady->activeInScene();
     }
+    if (auto* lm = game::Level_Manager::instance())
+        if (lm->ObjBanner.banner && lm->ObjBanner.banner->activeInScene() && lm->ObjBanner.msg)
+            s.hudMessages.push_back(lm->ObjBanner.msg->text);
 
     for (auto* f : scene.findObjectsOfType<game::Field_Manager>()) {
         if (!isActiveBehaviour(f)) continue;

@@ -101,6 +101,9 @@ Sight look(Engine& engine);
 // The outcome panels and the clock alone (cheap, for every frame).
 Outcome lookOutcome(float* timeLeft = nullptr, float* timeLimit = nullptr);
 
+// The first machine a text names ("hitch the trolley", "fetch the plough"), or -1.
+int machineNamedIn(const std::string& text);
+
 // Whether a machine works a field in this stage (harvesters also need their crop).
 bool machineWorks(int machineType, int cropStatus, int farmType);
 
