@@ -7,6 +7,7 @@
 #include "game/levels/My_CheckPoints.h"
 #include "game/levels/tigger_objects.h"
 #include "platform/anim/StateAnimator.h"
+#include "platform/vehicle/FollowCamera.h"
 
 namespace game::test {
 namespace {
@@ -183,6 +184,51 @@ TEST_F(EventsTest, ShortPropArrayWarnsOnceAndTheRestRuns) {
     EXPECT_EQ(tractor->position(), glm::vec3(-40, 0, 0));
     EXPECT_TRUE(prop(4));
     EXPECT_EQ(warningsWith("tools_check has no index"), 1);
+}
+
+// The hand-over rows: which vehicle is shown, drives and has the camera afterwards.
+TEST_F(EventsTest, HandOverRowsPassTheVehicleOn) {
+    auto& follow = *obj("/CameraRig")->getComponent<furrow::FollowCamera>();
+    furrow::SceneObject* v3 = manager().playerVehicles[3].get();
+    furrow::SceneObject* v4 = manager().playerVehicles[4].get();
+    for (auto* v : {v3, v4}) {
+        v->setActive(true);
+        v->addComponent<furrow::BoxCollider>()->size = {1, 1, 1};
+        v->getComponent<furrow::Body>()->isKinematic = true;
+    }
+    v3->setPosition({0, 0, 200});
+    v4->setPosition({30, 0, 0});
+    v4->addComponent<tigger_objects>();
+    furrow::SceneObject* last = marker("Last");
+    manager().LastObject = last;
+    obj("/SpawnPoints/Spawn10")->setPosition({-50, 0, 0});
+    engine.runFrames(1);
+
+    // Vehicle 4 drives into cube5: vehicle 0 takes over at spawn 10.
+    furrow::SceneObject* cube5 = triggerBox("Cube5", {30, 0, 0}, "cube5");
+    tractor->setActive(false);
+    engine.runFrames(3);
+    EXPECT_FALSE(v4->activeSelf());
+    EXPECT_FALSE(controller(4).acceptsInput);
+    EXPECT_TRUE(tractor->activeSelf());
+    EXPECT_EQ(tractor->position(), glm::vec3(-50, 0, 0));
+    EXPECT_TRUE(controller(0).acceptsInput);
+    EXPECT_FALSE(body(0).isKinematic);
+    EXPECT_EQ(follow.target.get(), tractor);
+    EXPECT_TRUE(last->activeSelf());
+    (void)cube5;
+
+    // Vehicle 0 drives into cube3 (a row meant for vehicle 4): vehicle 3 takes over.
+    body(0).isKinematic = true;
+    furrow::SceneObject* cube3 = triggerBox("Cube3", {-50, 0, 0}, "cube3");
+    engine.runFrames(3);
+    EXPECT_FALSE(tractor->activeSelf());
+    EXPECT_TRUE(v3->activeSelf());
+    EXPECT_TRUE(controller(3).acceptsInput);
+    EXPECT_FALSE(body(3).isKinematic);
+    EXPECT_EQ(follow.target.get(), v3);
+    EXPECT_EQ(paid(), 1000);
+    (void)cube3;
 }
 
 TEST_F(LevelsTest, TruckFinalPointWithoutL1DoesTheRest) {

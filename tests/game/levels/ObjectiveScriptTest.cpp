@@ -2,6 +2,7 @@
 // order, one per frame, score and level end as each member tables them, the pause
 // gate, and short scene arrays.
 #include "LevelsFixture.h"
+#include "game/core/MissionDescription.h"
 #include "game/levels/Default_Script.h"
 #include "game/levels/DetectTriggerTag.h"
 #include "game/levels/L10_Script.h"
@@ -106,7 +107,7 @@ TEST_F(LevelsTest, L1ScriptIgnoresTheWrongMachineAndEndsWith500AfterTheField) {
     EXPECT_EQ(beforeOutcome, 200);
     toOutcome();
     EXPECT_TRUE(levelWon());
-    EXPECT_GE(paid() - beforeOutcome, 500);
+    EXPECT_EQ(paid() - beforeOutcome, 500 + *MissionDescription::rewardFor(8));
 }
 
 TEST_F(LevelsTest, L1Script1LogsTheWheatProgressEveryFrameAndAnnouncesTheEnd) {

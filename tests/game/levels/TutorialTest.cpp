@@ -1,6 +1,7 @@
 // The tutorials: hint steps one per frame in order, the field objective beside them,
 // and the machine fetch of the tractor tutorial.
 #include "LevelsFixture.h"
+#include "game/core/MissionDescription.h"
 #include "game/levels/DetectTriggerTag.h"
 #include "game/levels/Tractor_Tutorial_Script.h"
 #include "game/levels/Tutorial_Script.h"
@@ -79,7 +80,7 @@ TEST_F(TutorialTest, FieldWinsAt71BeforeTheHintsFinish) {
     EXPECT_EQ(paid(), 100);
     toOutcome();
     EXPECT_TRUE(levelWon());
-    EXPECT_GE(paid(), 600);
+    EXPECT_EQ(paid(), 100 + 500 + *MissionDescription::rewardFor(8));
 }
 
 TEST_F(TutorialTest, TractorTutorialShowsTheFieldTextsOnlyForTheRightMachine) {

@@ -5,6 +5,7 @@
 #include "game/levels/DirectionalArrow.h"
 #include "game/levels/L1_Script.h"
 #include "game/levels/My_CheckPoints.h"
+#include "game/levels/New_CheckPoint.h"
 
 namespace game::test {
 namespace {
@@ -108,6 +109,16 @@ TEST_F(LevelsTest, CheckpointChainEndsOnFinalPoint) {
     EXPECT_EQ(DirectionalArrow::target.get(), final);
     EXPECT_EQ(chain->childCount(), 0u);
     EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Error, "checking"));
+}
+
+TEST_F(LevelsTest, SoundCheckpointHidesOnlyNewcheckObjects) {
+    tractor->addComponent<New_CheckPoint>();
+    furrow::SceneObject* other = triggerBox("Other", {30, 0, 0}, "checkpoint");
+    furrow::SceneObject* sound = triggerBox("Sound", {-30, 0, 0}, "newcheck");
+    driveTo(tractor, other->position());
+    EXPECT_TRUE(other->activeSelf());
+    driveTo(tractor, sound->position());
+    EXPECT_FALSE(sound->activeSelf());
 }
 
 TEST_F(LevelsTest, ArrowUpdateTargetNamesThePreviousTarget) {
