@@ -1,6 +1,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -327,11 +328,18 @@ void Engine::applyPendingLoad() {
         auto op = *it;
         bool parsed, failed;
         std::shared_ptr<void> data;
-        {
+        auto read = [&] {
             std::lock_guard lock(op->mutex_);
             parsed = op->parsed_;
             failed = op->failed_;
             data = op->parsedData_;
+        };
+        read();
+        // Headless frames do not follow the wall clock, so a released load waits for its
+        // worker here: the scene changes on the same frame in every run.
+        while (options_.headless && op->allowSceneActivation && !parsed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            read();
         }
         if (!parsed || (!failed && !op->allowSceneActivation)) {
             ++it;

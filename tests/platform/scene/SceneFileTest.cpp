@@ -113,6 +113,14 @@ TEST_F(SceneFiles, AsynchronousLoadHoldsActivationUntilAllowed) {
     EXPECT_NE(engine.scene().find("/Lonely"), nullptr);
 }
 
+TEST_F(SceneFiles, AHeadlessReleasedLoadSwitchesAtTheEndOfItsFirstFrame) {
+    // Headless frames outrun the worker; the switch must not depend on how fast it is.
+    auto op = engine.loadSceneAsync("Empty");
+    engine.runFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(engine.scene().find("/Lonely"), nullptr);
+}
+
 TEST_F(SceneFiles, RunTimeFieldSetAndGetUseTheSameCodecs) {
     auto* r = engine.scene().createObject("r")->addComponent<Recorder>();
     EXPECT_EQ(setFieldNow(*r, "count", 4), "");
