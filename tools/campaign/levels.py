@@ -2,7 +2,7 @@
 missing: once written, the level files are the designers' own."""
 import os
 
-from make_campaign import comp, dumps, mesh, obj, trigger, LEVEL_TIMES
+from make_campaign import comp, dumps, mesh, obj, trigger
 
 HUD_BAR = "/HUD/Game/FieldProgress"
 MANAGER = "/Managers/Level"
@@ -79,8 +79,11 @@ def l7(spot, nx, nz, header_text="Hitch the corn header in the machine yard (M) 
                    **fields_of("Field", "Riped", corn=True))]
 
 
-def l10(vehicle, zone1, zone2, texts, tags=("Tractor",)):
-    return [zone("Zone1", zone1, tags), zone("Zone2", zone2, tags),
+def l10(vehicle, zone1, zone2, texts, tags=("Tractor",), inside_zone1=None):
+    first = zone("Zone1", zone1, tags)
+    if inside_zone1:
+        first["children"] = [inside_zone1]
+    return [first, zone("Zone2", zone2, tags),
             obj("Flag", template="world/arrow", pos=[zone2[0], 0, zone2[2] + 6], active=False),
             obj("Arrow2", template="world/arrow", pos=[zone1[0], 0, zone1[2] + 6], active=False),
             obj("Arrow3", template="world/arrow", pos=[zone2[0] - 8, 0, zone2[2]], active=False),
@@ -214,11 +217,10 @@ level("Plough the big far field (east). L1_Script.",
 # 24
 level("Sow the big far field (west). L1_Script1.",
       *l1("seeder", "Seeding_Machine", "Plowed", "C", 14, 12, ["Hitch the seeder in the machine yard", "Sow the big field", "Well done"], type_="L1_Script1"))
-# 25: animals by tagged events
-level("Hitch the trolley and drive into the animal pen: the animals are loaded (tag cube8_animal moves the tractor to the loading place); then take them to the city market gate (tag cube9_animal). L2_Script, whose NextCheck shows the delivery.",
-      *l2(TRACTOR, PEN, "Hitch the trolley and drive to the animal pen", next_check="Delivery"),
-      obj("Delivery", active=False, children=[tagged("Loading", "cube8_animal", PEN, "zone"),
-                                              tagged("MarketGate", "cube9_animal", MARKET, "zone")]))
+# 25: animals loaded by a tagged event
+level("Hitch the trolley and drive into the animal pen: the animals are loaded there (tag cube8_animal, inside the pen zone, moves the tractor to the loading place); then deliver them to the city market. L10_Script.",
+      *l10(TRACTOR, PEN, MARKET, ["Hitch the trolley in the machine yard", "Drive into the animal pen", "Deliver the animals to the city market"],
+           inside_zone1=tagged("Loading", "cube8_animal", [0, 0, 0], "zone", size=(6, 4, 6))))
 # 26
 level("Water the big field north of the farm. L1_Script.",
       *l1("waterer", "Watering_Machine", "SowedSeeds", "A", 14, 12, ["Hitch the watering tank in the machine yard", "Water the big field", "Well done"]))
@@ -238,7 +240,7 @@ def write_all(assets):
         if os.path.exists(path):
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        root = {"about": "Level %d (time limit %d s, levelTime of env_Objects[%d] in scenes/GamePlay.json). %s" % (i, LEVEL_TIMES[i], i, about),
+        root = {"about": "Level %d. %s Its time limit is levelTime of env_Objects[%d] in scenes/GamePlay.json." % (i, about, i),
                 "name": "Level%02d" % i, "active": False, "children": children}
         with open(path, "w") as f:
             f.write(dumps(root, 3) + "\n")

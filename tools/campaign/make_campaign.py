@@ -611,8 +611,8 @@ def fader_animator():
 
 # ---- the level table: time limit (seconds) per level, in one place ----
 
-LEVEL_TIMES = [60, 75, 75, 60, 70, 75, 60, 150, 180, 150, 150, 150, 150, 120, 120,
-               210, 100, 150, 260, 160, 200, 170, 250, 160, 170, 170, 160, 250, 170, 260]
+LEVEL_TIMES = [60, 130, 70, 80, 100, 150, 90, 100, 210, 100, 140, 140, 80, 130, 80,
+               100, 150, 80, 260, 150, 250, 160, 250, 140, 130, 160, 100, 250, 120, 260]
 
 TOOLS_CHECK = ["/Props/LoadingRamp", "/Props/VillageSign", "/Props/FuelFull", "/Props/RouteArrows", "/Props/PenCows",
                "/Props/PenSheep", "/Props/LoadedAnimals", "/Levels/Level20/BusOnRoad", "/Levels/Level20/BusAside",

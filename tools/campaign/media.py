@@ -51,6 +51,15 @@ def textures():
     png(os.path.join(out, "seeded.png"), 64, 64, soil((120, 82, 50), furrows=6, dots=11))
     png(os.path.join(out, "watered.png"), 64, 64, soil((120, 82, 50), furrows=6, dots=11, wet=0.62))
     png(os.path.join(out, "stubble.png"), 64, 64, lambda x, y: (clamp(190 + 40 * n(x, y)), clamp(160 + 40 * n(x, y)), clamp(80 + 30 * n(x, y))) if (x + 2 * y) % 5 else (120, 100, 50))
+    # Vehicle-choice icons: a coloured body over dark wheels on a light disc.
+    for name, body in (("tractor", (200, 50, 43)), ("harvester", (63, 143, 58)), ("truck", (47, 99, 182)), ("loader", (224, 123, 36))):
+        def icon(x, y, body=body):
+            d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+            if d > 31: return (20, 32, 44)
+            if 20 <= y <= 40 and 12 <= x <= 52: return body
+            if 40 < y <= 50 and ((x - 20) ** 2 < 36 or (x - 44) ** 2 < 36): return (30, 30, 34)
+            return (230, 236, 240)
+        png(os.path.join(out, "icon_%s.png" % name), 64, 64, icon)
     png(os.path.join(out, "road.png"), 64, 64, lambda x, y: (235, 225, 120) if 30 <= x <= 33 and (y // 8) % 2 else (clamp(70 + 30 * n(x, y)),) * 3)
 
 

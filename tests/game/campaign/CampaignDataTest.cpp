@@ -1,0 +1,255 @@
+// The shipped gameplay scene and the 30 level files: every array the level runtime,
+// the machinery and the level scripts index holds what they index, and every level
+// gives its player vehicle something it can finish.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../core/CoreFixture.h"
+#include "game/core/LevelSetupTable.h"
+#include "game/core/Level_Changer.h"
+#include "game/core/vHUDController.h"
+#include "game/farming/FarmingMachinery.h"
+#include "game/farming/FarmingMachineryPart.h"
+#include "game/farming/Field_Manager.h"
+#include "platform/scene/SceneFile.h"
+
+namespace game::test {
+namespace {
+
+using furrow::Json;
+using furrow::SceneObject;
+
+const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
+
+class Campaign : public ::testing::Test {
+protected:
+    Campaign()
+        : dir_(makeTempDir("furrow-campaign")),
+          engine(furrow::EngineOptions{.assetsDir = kAssets, .dataDir = dir_ / "data"}) {
+        furrow::log::setEchoToStderr(false);
+        furrow::log::clearCapture();
+    }
+    ~Campaign() override {
+        Level_Manager::levels = 8;
+        Level_Manager::vehicle = 0;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // The scene as the menus enter it for level L.
+    bool enter(int level) {
+        Level_Manager::levels = level;
+        engine.settings().setInt("CurrentLevel", level);
+        return engine.loadSceneFileNow(kAssets / "scenes" / "GamePlay.json", "GamePlay", 5);
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (auto& l : furrow::log::captured())
+            if (l.level == furrow::log::Level::Error) out.push_back(l.text);
+        return out;
+    }
+    SceneObject* find(const std::string& path) { return engine.scene().find(path); }
+    Level_Manager& manager() { return *find("/Managers/Level")->getComponent<Level_Manager>(); }
+
+    std::filesystem::path dir_;
+    furrow::Engine engine;
+};
+
+// Every element of an array of references is set.
+template <class T>
+void expectAllSet(const std::vector<furrow::Ref<T>>& array, std::size_t atLeast, const char* name) {
+    EXPECT_GE(array.size(), atLeast) << name;
+    for (std::size_t i = 0; i < array.size(); ++i) EXPECT_TRUE(array[i]) << name << "[" << i << "] is unset";
+}
+
+// A scene field read the way scene data writes it.
+Json field(const furrow::Component& c, const char* name) {
+    bool found = false;
+    Json v = furrow::getField(c, name, &found);
+    EXPECT_TRUE(found) << c.typeName() << " has no field " << name;
+    return v;
+}
+
+// The machine that works a field in stage status.
+std::string machineFor(const std::string& status, const std::string& crop) {
+    static const std::map<std::string, std::string> cycle = {
+        {"Cultivated", "Plaining_Machine"}, {"Plained", "Plowing_Machine"}, {"Plowed", "Seeding_Machine"},
+        {"SowedSeeds", "Watering_Machine"}, {"Waterd", "Spraying_Machine"}};
+    if (status == "Riped") return crop == "Wheat" ? "Harvestor_Wheat" : "Harvestor_Corn";
+    auto it = cycle.find(status);
+    return it == cycle.end() ? "" : it->second;
+}
+
+// Objective chain lengths and the Activities each script reads: zones (a
+// DetectTriggerTag) and vehicles whose machine is tested (a FarmingMachinery).
+struct ScriptShape {
+    int objectives;
+    std::vector<int> zones;
+    std::vector<int> machines;
+    std::vector<int> others;
+    bool fields;
+};
+const std::map<std::string, ScriptShape> kScripts = {
+    {"Default_Script", {1, {}, {}, {}, true}},    {"L1_Script", {2, {}, {}, {}, true}},
+    {"L1_Script1", {2, {}, {}, {}, true}},        {"L2_Script", {2, {1}, {0}, {}, false}},
+    {"L7_Script", {4, {5, 6}, {3}, {7}, true}},   {"L10_Script", {3, {1, 2}, {0}, {3}, false}},
+    {"Tutorial_Script", {5, {4}, {}, {0}, true}}, {"Tractor_Tutorial_Script", {1, {}, {}, {}, true}},
+};
+// Tags whose scripted event ends the level.
+const std::set<std::string> kWinTags = {"cube2", "cube3", "cube6", "salaj", "cube9_animal", "TruckSave", "parkanim1",
+                                        "parkanim2", "endgame", "finalpoint", "cube4", "salajpark"};
+
+void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (auto* c : o.children()) collect(*c, out);
+}
+
+TEST_F(Campaign, SceneArraysHoldEveryIndexTheGameUses) {
+    ASSERT_TRUE(enter(0));
+    for (auto& e : errors()) ADD_FAILURE() << e;
+    Level_Manager& m = manager();
+    expectAllSet(m.playerVehicles, 5, "playerVehicles");
+    for (auto& v : m.playerVehicles) {
+        EXPECT_NE(v->getComponent("VehicleController"), nullptr) << v->path();
+        EXPECT_NE(v->getComponent("Body"), nullptr) << v->path();
+    }
+    expectAllSet(m.playerpos_Level, 24, "playerpos_Level");
+    expectAllSet(m.tools_check, 18, "tools_check");
+    expectAllSet(m.playerUI, 2, "playerUI");
+    ASSERT_EQ(m.env_Objects.size(), 30u);
+    std::set<SceneObject*> environments;
+    for (std::size_t i = 0; i < m.env_Objects.size(); ++i) {
+        EXPECT_TRUE(m.env_Objects[i].EnvObject) << "env_Objects[" << i << "]";
+        EXPECT_GT(m.env_Objects[i].levelTime, 0.0f) << "env_Objects[" << i << "]";
+        environments.insert(m.env_Objects[i].EnvObject.get());
+    }
+    EXPECT_EQ(environments.size(), 30u) << "each level has its own environment";
+    // The loose machine of type t is element t - 2; the trolley is also second to last,
+    // where the trolley script looks for the machine to fetch.
+    ASSERT_GE(m.playerTools.size(), 6u);
+    for (int t = 2; t <= 7; ++t) {
+        auto* part = m.playerTools[t - 2] ? m.playerTools[t - 2]->getComponent<FarmingMachineryPart>() : nullptr;
+        ASSERT_NE(part, nullptr) << "playerTools[" << t - 2 << "]";
+        EXPECT_EQ(static_cast<int>(part->_machineryPart), t) << "playerTools[" << t - 2 << "]";
+    }
+    EXPECT_EQ(m.playerTools[m.playerTools.size() - 2].get(), m.playerTools[5].get());
+    EXPECT_TRUE(m.ObjBanner.banner && m.ObjBanner.msg && m.TutorialBanner.banner && m.TutorialBanner.msg);
+    EXPECT_TRUE(m.FadeImg && m.audio && m.wheat && m.Elemental && m.LastObject && m.playerCamera);
+
+    auto& outcome = *find("/Managers/Outcome")->getComponent<Level_Changer>();
+    expectAllSet(outcome.panels, 9, "panels");
+    expectAllSet(outcome.LevelFailedScenerios, 2, "LevelFailedScenerios");
+    EXPECT_FALSE(outcome.loadingSlider.empty());
+    EXPECT_FALSE(outcome.objectiveTexts.empty());
+
+    auto& hud = *find("/HUD")->getComponent<vHUDController>();
+    EXPECT_GE(hud.banners.size(), 2u);
+    EXPECT_GE(hud.counter.size(), 1u);
+    EXPECT_GE(hud.vehicleSelection.size(), 5u);
+    EXPECT_GE(hud.vehicleSprites.size(), 5u);
+    for (auto& slot : hud.banners) EXPECT_TRUE(slot.img && slot.msg && slot.anim);
+
+    // The interface sounds the banners and buttons ask for by name.
+    std::set<std::string> sounds;
+    for (auto& s : m.audio->gameSounds) sounds.insert(s.soundName);
+    for (const char* name : {"Button", "Typing", "TaskComplete"}) EXPECT_TRUE(sounds.count(name)) << name;
+    EXPECT_TRUE(m.audio->backgroundMusic);
+}
+
+// Each level, entered as the menus enter it: its script's arrays are long enough, its
+// zones take the vehicle the level gives the player, and its fields are tiles in a
+// stage that a machine within reach works.
+TEST_F(Campaign, EveryLevelCanBeFinishedWithItsVehicle) {
+    for (int level = 0; level < 30; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        furrow::log::clearCapture();
+        ASSERT_TRUE(enter(level));
+        engine.runFrames(1);
+        // L1_Script1 writes the field progress, a bare number, to the error log each frame.
+        for (auto& e : errors())
+            if (e.find_first_not_of("0123456789.") != std::string::npos) ADD_FAILURE() << e;
+        Level_Manager& m = manager();
+        const LevelSetupRow& row = *levelSetupRow(level);
+        SceneObject* player = m.playerVehicles[row.player].get();
+        ASSERT_EQ(m.player.get(), player);
+        // Only the player's vehicle stands in the level, so only it answers the controls.
+        for (auto& v : m.playerVehicles) EXPECT_EQ(v->activeSelf(), v.get() == player) << v->path();
+
+        std::vector<SceneObject*> objects;
+        for (auto& env : m.env_Objects)
+            if (env.EnvObject->activeInScene()) collect(*env.EnvObject, objects);
+        std::set<std::string> partsInReach;
+        for (auto& t : m.playerTools) partsInReach.insert(field(*t->getComponent<FarmingMachineryPart>(), "_machineryPart").get<std::string>());
+        bool ends = false;
+        for (auto* o : objects) {
+            if (auto* part = o->getComponent<FarmingMachineryPart>())
+                partsInReach.insert(field(*part, "_machineryPart").get<std::string>());
+            if (kWinTags.count(o->tag())) ends = true;
+        }
+        auto* playerMachinery = player->getComponent<FarmingMachinery>();
+        const std::string playerMachine = playerMachinery ? field(*playerMachinery, "_machineType").get<std::string>() : "Tractor";
+        for (auto* o : objects) {
+            for (auto& [type, shape] : kScripts) {
+                furrow::Component* c = o->getComponent(type);
+                if (!c) continue;
+                ends = true;
+                SCOPED_TRACE(o->path() + " " + type);
+                EXPECT_GE(field(*c, "Objectives").size(), static_cast<std::size_t>(shape.objectives));
+                const Json activities = type == "Default_Script" || type.rfind("L1_Script", 0) == 0 || type == "Tractor_Tutorial_Script"
+                                            ? Json::array() : field(*c, "Activities");
+                auto activity = [&](int i) -> SceneObject* {
+                    if (i >= static_cast<int>(activities.size()) || !activities[i].is_string()) return nullptr;
+                    std::string path = activities[i].get<std::string>();
+                    return find(path.substr(0, path.find('#')));
+                };
+                for (int i : shape.zones) {
+                    SceneObject* z = activity(i);
+                    ASSERT_NE(z, nullptr) << "Activities[" << i << "]";
+                    furrow::Component* zone = z->getComponent("DetectTriggerTag");
+                    ASSERT_NE(zone, nullptr) << z->path();
+                    Json tags = field(*zone, "tagtoDetect");
+                    EXPECT_TRUE(std::find(tags.begin(), tags.end(), Json(player->tag())) != tags.end()) << z->path() << " ignores " << player->tag();
+                }
+                for (int i : shape.machines) {
+                    SceneObject* v = activity(i);
+                    ASSERT_NE(v, nullptr) << "Activities[" << i << "]";
+                    EXPECT_EQ(v, player) << "the machine test watches another vehicle";
+                    EXPECT_NE(v->getComponent<FarmingMachinery>(), nullptr);
+                }
+                for (int i : shape.others) EXPECT_NE(activity(i), nullptr) << "Activities[" << i << "]";
+                if (!shape.fields) continue;
+                const Json texts = field(*c, "Objectives_Text");
+                EXPECT_GE(texts.size(), type == "Default_Script" ? 1u : static_cast<std::size_t>(shape.objectives > 2 ? shape.objectives : 2));
+                for (const char* crop : {"Wheat", "Corn"}) {
+                    const std::string lower = crop == std::string("Wheat") ? "wheat" : "corn";
+                    Json ref = field(*c, ("_" + lower + "Field").c_str());
+                    ASSERT_TRUE(ref.is_string()) << "_" << lower << "Field unset";
+                    std::string path = ref.get<std::string>();
+                    SceneObject* f = find(path.substr(0, path.find('#')));
+                    ASSERT_NE(f, nullptr) << path;
+                    auto* fm = f->getComponent<Field_Manager>();
+                    ASSERT_NE(fm, nullptr) << f->path();
+                    EXPECT_GT(f->children().size(), 0u) << f->path();
+                    for (auto* tile : f->children()) EXPECT_NE(tile->getComponent("Crop_Entity"), nullptr) << tile->path();
+                    if (!field(*c, ("check" + std::string(crop)).c_str()).get<bool>()) continue;
+                    const std::string status = field(*c, ("_" + lower + "CropStatus").c_str()).get<std::string>();
+                    const std::string machine = machineFor(status, field(*fm, "farmType").get<std::string>());
+                    ASSERT_FALSE(machine.empty()) << f->path() << " starts in a stage no machine works";
+                    EXPECT_TRUE(machine == playerMachine || (player->tag() == "Tractor" && partsInReach.count(machine)))
+                        << f->path() << " needs " << machine;
+                    if (type.rfind("L1_Script", 0) == 0 || type == "Tractor_Tutorial_Script")
+                        EXPECT_EQ(field(*c, "_machineType").get<std::string>(), machine) << "the machine to fetch does not work the field";
+                }
+            }
+        }
+        EXPECT_TRUE(ends) << "nothing in the level ends it";
+    }
+}
+
+}  // namespace
+}  // namespace game::test
