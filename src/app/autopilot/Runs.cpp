@@ -121,7 +121,8 @@ Json RunWatcher::outcomeJson() const {
 namespace {
 
 // Walks the menus toward a level: each scene's buttons by what they do, one click at a
-// time, a little apart so panels and loads can follow.
+// time, a little apart so panels, slides and loads can follow. The level slide in the
+// middle of the level panel is read as the level the slide menu has chosen.
 class MenuPilot {
 public:
     MenuPilot(Engine& engine, Hands& hands) : engine_(engine), hands_(hands) {}
@@ -133,47 +134,48 @@ public:
         if (engine_.scenesLoaded() != scenes_) {
             scenes_ = engine_.scenesLoaded();
             clicked_.clear();
-            slotChosen_ = false;
             nextClick_ = frame + 20;
         }
         if (frame < nextClick_) return;
-        nextClick_ = frame + 15;
+        nextClick_ = frame + 12;
         Sight s = look(engine_);
         hands_.letGo();
         if (const SeenButton* b = choose(s)) {
             hands_.click(*b);
             ++clicked_[b->path];
+            log::debug("autopilot: frame ", frame, ": menu ", engine_.scene().name(), ": ", b->path);
         }
     }
 
 private:
-    const SeenButton* find(const Sight& s, std::string_view method, int limit = 3) {
+    // A button whose first handler is method (what its label says; later handlers are
+    // side effects, such as a back button that also closes a notice).
+    const SeenButton* find(const Sight& s, std::string_view method, int limit) {
         for (auto& b : s.buttons)
-            if (b.does(method) && clicked_[b.path] < limit) return &b;
-        return nullptr;
-    }
-    const SeenButton* levelSlot(const Sight& s, int level) {
-        for (auto& b : s.buttons) {
-            if (!b.button) continue;
-            for (auto& e : b.button->onClick)
-                if (e.method == "Onlevel_click" && e.intArg == level && clicked_[b.path] < 2) return &b;
-        }
+            if (!b.methods.empty() && b.methods.front() == method && clicked_[b.path] < limit) return &b;
         return nullptr;
     }
     const SeenButton* choose(const Sight& s) {
-        // Consent and notices first, then the way into the levels.
-        for (const char* m : {"On_tickbutton", "On_consentokMainbutton", "OnOk_Click", "OnOk_Click_Car", "resume"})
-            if (auto* b = find(s, m, 2)) return b;
-        if (auto* b = levelSlot(s, wantLevel)) {
-            if (!slotChosen_) {
-                slotChosen_ = true;
-                return b;
-            }
+        // Consent and notices first.
+        for (const char* m : {"On_tickbutton", "Okbutton", "OnOk_Click", "OnOk_Click_Car", "nobuy"})
+            if (auto* b = find(s, m, 3)) return b;
+        // The level panel: slide to the level wanted (once the slide has settled), then start it.
+        const SeenButton* next = find(s, "NextButton", 1000);
+        const SeenButton* prev = find(s, "PreviousButton", 1000);
+        if (next || prev) {
+            int shown = game::Level_Manager::levels;
+            bool settled = shown == lastShown_;
+            lastShown_ = shown;
+            if (!settled) return nullptr;
+            if (shown < wantLevel && next) return next;
+            if (shown > wantLevel && prev) return prev;
+            if (shown == wantLevel)
+                if (auto* b = find(s, "Onlevel_select", 3)) return b;
+            return nullptr;
         }
-        if (auto* b = find(s, "Onlevel_select")) return b;
-        if (auto* b = find(s, "OnPlayClicked", 2)) return b;
-        for (const char* m : {"Play", "Mode_Selection_", "StorySelection_", "NextScene", "Okbutton"})
-            if (auto* b = find(s, m)) return b;
+        if (auto* b = find(s, "OnPlayClicked", 3)) return b;
+        for (const char* m : {"Play", "Mode_Selection_", "StorySelection_"})
+            if (auto* b = find(s, m, 5)) return b;
         return nullptr;
     }
 
@@ -182,7 +184,7 @@ private:
     int scenes_ = -1;
     std::int64_t nextClick_ = 0;
     std::map<std::string, int> clicked_;
-    bool slotChosen_ = false;
+    int lastShown_ = -1000;
 };
 
 struct Run {
@@ -317,7 +319,7 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
         } else {
             int next = 0;
             while (won.count(next)) ++next;
-            menus.wantLevel = next;
+            menus.wantLevel = std::min(next, kLevelCount - 1);
             menus.beforeFrame();
             if (++idleFrames > menuBudget) {
                 err << "furrow: autopilot: stuck in the scene '" << engine.scene().name() << "' for "
@@ -334,18 +336,29 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
     }
     for (auto& r : run.watcher.takeFinished()) run.print(r);
     int playedWon = static_cast<int>(won.size());
+    // The saved keys must be what the rewards imply: every coin paid is in "money" (a
+    // fresh folder starts at 0), and each win of the highest unlocked level unlocked
+    // the next (a fresh folder starts with one level unlocked).
+    long long paid = 0;
+    for (auto& r : run.watcher.results()) paid += r.coins;
+    int money = engine.settings().getInt("money", 0);
+    int unlocked = engine.settings().getInt("unlockedlevel", 0);
+    bool keysRight = money == paid && unlocked == playedWon + 1;
+    bool allWon = playedWon == kLevelCount;
     OJson summary;
-    summary["campaign"] = playedWon == kLevelCount ? "won" : "not won";
+    summary["campaign"] = allWon && keysRight ? "won" : "not won";
     summary["won"] = playedWon;
     summary["levels"] = kLevelCount;
     if (lostAt >= 0) summary["lost"] = lostAt;
     summary["frames"] = engine.clock().frameCount;
-    summary["money"] = engine.settings().getInt("money", 0);
-    summary["unlockedlevel"] = engine.settings().getInt("unlockedlevel", 0);
+    summary["money"] = money;
+    summary["paid"] = paid;
+    summary["unlockedlevel"] = unlocked;
+    if (!keysRight) summary["keys"] = "money or unlockedlevel differ from what the wins paid and unlocked";
     out << summary.dump() << '\n';
     out.flush();
     if (!run.saveTape(err)) return 1;
-    return playedWon == kLevelCount ? 0 : 1;
+    return allWon && keysRight ? 0 : 1;
 }
 
 int replay(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {

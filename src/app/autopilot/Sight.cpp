@@ -127,14 +127,49 @@ Sight look(Engine& engine) {
     Scene& scene = engine.scene();
     s.outcome = lookOutcome(&s.timeLeft, &s.timeLimit);
 
+    // One walk over what is shown: hidden subtrees are skipped whole, and a field's
+    // children are its tiles, read with the field.
+    FollowCamera* camera = nullptr;
+    std::vector<VehicleController*> controllers;
+    std::vector<game::Field_Manager*> fields;
+    std::vector<game::FarmingMachineryPart*> parts;
+    game::TargetPod* pod = nullptr;
+    std::vector<ui::Button*> buttons;
+    std::vector<std::pair<SceneObject*, Component*>> zones;
+    std::vector<SceneObject*> tagged;
+    std::vector<SceneObject*> stack(scene.roots().rbegin(), scene.roots().rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInScene()) continue;
+        if (isEventTag(o->tag())) tagged.push_back(o);
+        bool isField = false;
+        for (auto& c : o->components()) {
+            Component* comp = c.get();
+            if (auto* b = dynamic_cast<Behaviour*>(comp); !b || !b->enabled()) continue;
+            if (auto* f = dynamic_cast<game::Field_Manager*>(comp)) {
+                fields.push_back(f);
+                isField = true;
+            } else if (auto* b = dynamic_cast<ui::Button*>(comp)) buttons.push_back(b);
+            else if (auto* v = dynamic_cast<VehicleController*>(comp)) controllers.push_back(v);
+            else if (auto* p = dynamic_cast<game::FarmingMachineryPart*>(comp)) parts.push_back(p);
+            else if (auto* cam = dynamic_cast<FollowCamera*>(comp)) { if (!camera) camera = cam; }
+            else if (auto* tp = dynamic_cast<game::TargetPod*>(comp)) { if (!pod) pod = tp; }
+            else if (comp->typeName() == "DetectTrigger" || comp->typeName() == "DetectTriggerTag") zones.emplace_back(o, comp);
+        }
+        if (isField) continue;
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+
     // The vehicle: the one the follow camera chases, if it drives; else the first that
     // takes the controls.
-    SceneObject* chased = nullptr;
-    if (auto* cam = scene.findObjectOfType<FollowCamera>(); cam && cam->target) chased = cam->target.get();
+    SceneObject* chased = camera && camera->target ? camera->target.get() : nullptr;
     VehicleController* vc = chased ? chased->getComponent<VehicleController>() : nullptr;
     if (!vc || !chased->activeInScene() || !vc->acceptsInput) {
-        for (auto* c : scene.findObjectsOfType<VehicleController>()) {
-            if (!c->acceptsInput || !c->object().activeInScene()) continue;
+        vc = nullptr;
+        chased = nullptr;
+        for (auto* c : controllers) {
+            if (!c->acceptsInput) continue;
             auto* body = c->object().getComponent<Body>();
             if (body && body->isKinematic) continue;
             vc = c;
@@ -171,12 +206,11 @@ Sight look(Engine& engine) {
             if (b.used && b.msg && b.msg->object().activeInScene()) s.hudMessages.push_back(b.msg->text);
         if (hud->machineReady && s.machinery) s.machineOn = hud->machineReady->activeInScene();
     }
-    if (auto* lm = game::Level_Manager::instance())
-        if (lm->ObjBanner.banner && lm->ObjBanner.banner->activeInScene() && lm->ObjBanner.msg)
-            s.hudMessages.push_back(lm->ObjBanner.msg->text);
+    auto* manager = game::Level_Manager::instance();
+    if (manager && manager->ObjBanner.banner && manager->ObjBanner.banner->activeInScene() && manager->ObjBanner.msg)
+        s.hudMessages.push_back(manager->ObjBanner.msg->text);
 
-    for (auto* f : scene.findObjectsOfType<game::Field_Manager>()) {
-        if (!isActiveBehaviour(f)) continue;
+    for (auto* f : fields) {
         SeenField sf;
         sf.field = f;
         sf.cropStatus = static_cast<int>(f->cropStatus);
@@ -194,8 +228,7 @@ Sight look(Engine& engine) {
         s.fields.push_back(std::move(sf));
     }
 
-    for (auto* p : scene.findObjectsOfType<game::FarmingMachineryPart>()) {
-        if (!isActiveBehaviour(p)) continue;
+    for (auto* p : parts) {
         SeenMachine m;
         m.part = p;
         m.type = static_cast<int>(p->_machineryPart);
@@ -205,46 +238,36 @@ Sight look(Engine& engine) {
         s.machines.push_back(m);
     }
 
-    if (auto* pod = scene.findObjectOfType<game::TargetPod>(); pod && isActiveBehaviour(pod) && pod->arrowTarget &&
-                                                              pod->arrowTarget->activeInScene())
-        s.podTarget = pod->arrowTarget;
+    if (pod && pod->arrowTarget && pod->arrowTarget->activeInScene()) s.podTarget = pod->arrowTarget;
 
-    SceneObject* marker = nullptr;
-    if (auto* lm = game::Level_Manager::instance(); lm && lm->Elemental && lm->Elemental->activeInScene()) marker = lm->Elemental.get();
-
-    scene.forEachObject([&](SceneObject& o) {
-        if (!o.activeInScene()) return;
-        for (auto& c : o.components()) {
-            const std::string& type = c->typeName();
-            if (type == "DetectTrigger" || type == "DetectTriggerTag") {
-                if (!isActiveBehaviour(c.get())) continue;
-                bool found = false;
-                if (getField(*c, "done", &found) == Json(true)) continue;
-                SeenPlace p{&o, type == "DetectTrigger" ? "zone" : "tagged zone", o.position(), {}, -1};
-                if (type == "DetectTrigger") p.tags = {"Player"};
-                Json tags = getField(*c, "tagtoDetect", &found);
-                if (found && tags.is_array())
-                    for (auto& t : tags)
-                        if (t.is_string()) p.tags.push_back(t.get<std::string>());
-                Json machine = getField(*c, "machineType", &found);
-                if (found && type == "DetectTriggerTag") {
-                    if (machine.is_number_integer()) p.machine = machine.get<int>();
-                    else if (machine.is_string()) {
-                        static const char* names[] = {"Harvestor_Wheat", "Harvestor_Corn", "Watering_Machine",
-                                                      "Spraying_Machine", "Plowing_Machine", "Plaining_Machine",
-                                                      "Seeding_Machine", "Trolly", "Tractor"};
-                        for (int i = 0; i < 9; ++i)
-                            if (machine == names[i]) p.machine = i;
-                    }
-                }
-                s.places.push_back(std::move(p));
+    for (auto& [o, c] : zones) {
+        bool found = false;
+        if (getField(*c, "done", &found) == Json(true)) continue;
+        bool plain = c->typeName() == "DetectTrigger";
+        SeenPlace p{o, plain ? "zone" : "tagged zone", o->position(), {}, -1};
+        if (plain) p.tags = {"Player"};
+        Json tags = getField(*c, "tagtoDetect", &found);
+        if (found && tags.is_array())
+            for (auto& t : tags)
+                if (t.is_string()) p.tags.push_back(t.get<std::string>());
+        Json machine = getField(*c, "machineType", &found);
+        if (found && !plain) {
+            if (machine.is_number_integer()) p.machine = machine.get<int>();
+            else if (machine.is_string()) {
+                static const char* names[] = {"Harvestor_Wheat", "Harvestor_Corn", "Watering_Machine",
+                                              "Spraying_Machine", "Plowing_Machine", "Plaining_Machine",
+                                              "Seeding_Machine", "Trolly", "Tractor"};
+                for (int i = 0; i < 9; ++i)
+                    if (machine == names[i]) p.machine = i;
             }
         }
-        if (isEventTag(o.tag())) s.places.push_back({&o, o.tag(), o.position(), {}, -1});
-    });
-    if (marker) s.places.push_back({marker, "marker", marker->position(), {}, -1});
+        s.places.push_back(std::move(p));
+    }
+    for (auto* o : tagged) s.places.push_back({o, o->tag(), o->position(), {}, -1});
+    if (manager && manager->Elemental && manager->Elemental->activeInScene())
+        s.places.push_back({manager->Elemental, "marker", manager->Elemental->position(), {}, -1});
 
-    for (auto* b : scene.findObjectsOfType<ui::Button>()) {
+    for (auto* b : buttons) {
         if (!b->isInteractable()) continue;
         SeenButton sb;
         sb.button = b;
