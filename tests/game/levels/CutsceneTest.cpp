@@ -77,7 +77,7 @@ TEST_P(CutsceneActivityTest, PlaysOneNamePerLayerAsFarAsBothReach) {
         for (const char* layer : {"Base", "Upper"}) {
             furrow::AnimLayer l;
             l.name = layer;
-            l.states = {{"Idle"}, {"Walk"}, {"Wave"}};
+            l.states = {state("Idle"), state("Walk"), state("Wave")};
             anim->layers.push_back(l);
         }
         a.Animation_Name = c.names;
@@ -99,7 +99,7 @@ TEST_F(LevelsTest, CutsceneActivityReplaysOnlyFromTheNamedState) {
     furrow::SceneObject* actor = marker("Actor");
     auto* animator = actor->addComponent<furrow::StateAnimator>();
     furrow::AnimLayer l;
-    l.states = {{"Idle"}, {"Walk"}};
+    l.states = {state("Idle"), state("Walk")};
     animator->layers.push_back(l);
     auto& act = *actor->addComponent<CutsceneActivity>();
     act.Animation_Name = {"Walk"};

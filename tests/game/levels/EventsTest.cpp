@@ -127,7 +127,7 @@ TEST_F(EventsTest, AccidentBusFadesInAndOutFiveSecondsLater) {
     furrow::SceneObject* fader = obj("/HUD/Fader");
     auto* anim = fader->addComponent<furrow::StateAnimator>();
     furrow::AnimLayer layer;
-    layer.states = {{"Clear"}, {"FadeIn"}, {"FadeOut"}};
+    layer.states = {state("Clear"), state("FadeIn"), state("FadeOut")};
     anim->layers.push_back(layer);
     anim->rebuild();
     fader->getComponent<ImageFader>()->anim = anim;
@@ -259,6 +259,49 @@ TEST_F(LevelsTest, TruckFinalPointWithoutL1DoesTheRest) {
     engine.runSeconds(1.2);
     EXPECT_FALSE(trailer->activeSelf());
     EXPECT_EQ(tractor->position(), s1->position());
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(LevelsTest, TruckCube4HandsOverToVehicle4ThreeSecondsLater) {
+    furrow::SceneObject* truck = obj("/Vehicles/Vehicle3");
+    truck->setActive(true);
+    truck->getComponent<furrow::Body>()->isKinematic = true;
+    truck->addComponent<furrow::BoxCollider>()->size = {1, 1, 1};
+    std::vector<furrow::Ref<furrow::SceneObject>> tools(9);
+    tools[0] = truck;   // the truck itself is the vehicle among the tools
+    for (int i : {5, 6, 7, 8}) tools[static_cast<std::size_t>(i)] = marker("Tool" + std::to_string(i), i == 5 || i == 6);
+    std::vector<furrow::Ref<furrow::SceneObject>> spawns;
+    for (int i = 0; i < 4; ++i) {
+        spawns.emplace_back(marker("S" + std::to_string(i), true));
+        spawns.back()->setPosition({0, 0, 100.0f + 10 * i});
+    }
+    auto& d = *truck->addComponent<Big_Truck_Detect>();
+    d.Spawn_position = spawns;
+    d.tools = tools;
+    engine.runFrames(1);
+    driveTo(truck, triggerBox("Cube4", {30, 0, 0}, "cube4")->position());
+    EXPECT_EQ(paid(), 1000);
+    engine.runSeconds(2.2);   // the outcome stops time; the hand-over waits
+    EXPECT_TRUE(truck->activeSelf());
+    engine.clock().timeScale = 1;
+    engine.runSeconds(1.0);
+    furrow::SceneObject* v4 = manager().playerVehicles[4].get();
+    EXPECT_FALSE(truck->activeSelf());
+    EXPECT_FALSE(truck->getComponent<furrow::VehicleController>()->acceptsInput);
+    EXPECT_FALSE(tools[5]->activeSelf());
+    EXPECT_FALSE(tools[6]->activeSelf());
+    EXPECT_TRUE(tools[7]->activeSelf());
+    EXPECT_TRUE(tools[8]->activeSelf());
+    EXPECT_EQ(v4->position(), spawns[2]->position());
+    EXPECT_EQ(tractor->position(), spawns[3]->position());
+    EXPECT_TRUE(v4->activeSelf());
+    EXPECT_TRUE(v4->getComponent<furrow::VehicleController>()->acceptsInput);
+    EXPECT_EQ(obj("/CameraRig")->getComponent<furrow::FollowCamera>()->target.get(), v4);
 }
 
 }  // namespace

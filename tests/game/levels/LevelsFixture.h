@@ -11,12 +11,20 @@
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
+#include "platform/anim/StateAnimator.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace game::test {
+
+// An animation state of one second that keys nothing.
+inline furrow::AnimState state(const char* name) {
+    furrow::AnimState s;
+    s.name = name;
+    return s;
+}
 
 class LevelsTest : public GamePlayTest {
 protected:
