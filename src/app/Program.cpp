@@ -39,6 +39,7 @@ std::unique_ptr<window::WindowHost> openWindow(Engine& engine, const Options& op
 }
 
 int runGame(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (!recordingWritable(options, err)) return 2;
     std::istream* script = nullptr;
     std::ifstream file;
     if (options.script) {

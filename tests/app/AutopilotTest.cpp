@@ -10,6 +10,8 @@
 #include "app/Program.h"
 #include "app/autopilot/Driving.h"
 #include "app/autopilot/Pilot.h"
+#include "game/core/Level_Manager.h"
+#include "game/farming/FarmingMachinery.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/SettingsStore.h"
@@ -295,4 +297,42 @@ TEST(AutopilotReplay, ABrokenTapeNamesTheFileAndTheLine) {
     ProgramRun missing = runFurrow({"--headless", "--replay", (dir / "none.tape").string(), "--assets", kLevelAssets});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos) << missing.err;
+}
+
+TEST(AutopilotReplay, ARecordingThatCannotBeSavedStopsBeforeTheRun) {
+    ProgramRun r = runFurrow({"--headless", "--autopilot", "--level", "7", "--assets", kLevelAssets, "--record",
+                              "/nonexistent-folder/run.tape"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("/nonexistent-folder/run.tape cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// The tractor starts the level carrying the wrong machine: the pilot drops it away
+// from the other machines, fetches the plough and wins.
+TEST(AutopilotLevel, DropsTheWrongMachineBeforeFetchingTheRightOne) {
+    log::setEchoToStderr(false);
+    Engine engine(EngineOptions{.assetsDir = kLevelAssets, .dataDir = freshDir("furrow-autopilot-drop")});
+    game::Level_Manager::levels = 7;
+    engine.settings().setInt("CurrentLevel", 7);
+    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+    engine.runFrames(2);
+    auto* tractor = engine.scene().find("/Vehicles/Vehicle0")->getComponent<game::FarmingMachinery>();
+    ASSERT_NE(tractor, nullptr);
+    tractor->SwitchMachines(game::MachineType::Seeding_Machine);   // set-up: not through the controls
+    ASSERT_TRUE(tractor->isMounted);
+
+    Hands hands(engine, nullptr);
+    LevelPilot pilot(engine, hands);
+    bool dropped = false;
+    for (int i = 0; i < 150 * 60 && pilot.outcome() == Outcome::Playing; ++i) {
+        pilot.beforeFrame();
+        engine.runFrames(1);
+        if (tractor->_machineType == game::MachineType::Tractor) dropped = true;
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(pilot.outcome(), Outcome::Won) << pilot.task();
+    // The seeder stands loose again where it was dropped, away from the plough's zone.
+    SceneObject* seeder = engine.scene().find("/Tools/Seeder");
+    EXPECT_TRUE(seeder->activeInScene());
+    EXPECT_GT(glm::length(seeder->position() - engine.scene().find("/Tools/Plough")->position()), 2.0f);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -378,7 +379,8 @@ int replay(Engine& engine, const Options& options, std::ostream& out, std::ostre
         game::Level_Manager::levels = tape.start["levels"].get<int>();
     std::string scene = tape.start.value("scene", std::string());
     if (scene.empty() && !engine.buildList().empty()) scene = engine.buildList().front();
-    if (scene.empty() || scene.find('/') != std::string::npos || !engine.loadSceneNow(scene)) {
+    bool plainName = scene.find('/') == std::string::npos && scene.find('\\') == std::string::npos && scene != "." && scene != "..";
+    if (scene.empty() || !plainName || !engine.loadSceneNow(scene)) {
         err << "furrow: " << options.replay->string() << ": cannot load its start scene '" << scene << "'\n";
         return 1;
     }
@@ -416,7 +418,17 @@ int replay(Engine& engine, const Options& options, std::ostream& out, std::ostre
 
 }  // namespace
 
+bool recordingWritable(const Options& options, std::ostream& err) {
+    if (!options.record) return true;
+    // Found out before the run, not after it: a recording that cannot be saved is lost.
+    std::ofstream probe(*options.record, std::ios::binary | std::ios::app);
+    if (probe) return true;
+    err << "furrow: --record: " << options.record->string() << " cannot be written\n";
+    return false;
+}
+
 int runAutopilotProgram(const Options& options, std::ostream& out, std::ostream& err) {
+    if (!recordingWritable(options, err)) return 2;
     // A run of its own keeps the player's saved game out of it, unless told otherwise.
     ScratchDir scratch;
     std::filesystem::path data = options.dataDir;

@@ -58,6 +58,9 @@ private:
     int moneyAtStart_ = 0;
 };
 
+// False (with a message) when --record names a file that cannot be written.
+bool recordingWritable(const Options& options, std::ostream& err);
+
 // Runs the autopilot (options.autopilot) or a replay (options.replay).
 int runAutopilotProgram(const Options& options, std::ostream& out, std::ostream& err);
 
