@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/farming/CropStatus.h"
+#include "game/util/RecordAsset.h"
 #include "platform/render/Material.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/SceneObject.h"
@@ -52,8 +53,4 @@ public:
 
 // Binds a Field_Properties field from an asset path, registering the loader first.
 template <>
-struct furrow::FieldCodec<std::shared_ptr<game::Field_Properties>> {
-    static std::string typeName() { return "asset Field_Properties"; }
-    static void read(const Json& j, std::shared_ptr<game::Field_Properties>& out, LoadContext&);
-    static Json write(const std::shared_ptr<game::Field_Properties>& a);
-};
+struct furrow::FieldCodec<std::shared_ptr<game::Field_Properties>> : game::RecordAssetCodec<game::Field_Properties> {};

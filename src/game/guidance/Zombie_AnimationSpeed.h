@@ -1,7 +1,7 @@
 #pragma once
 // Animation speeds of an enemy character, per action; a data asset edited as scene
 // data (assets/guidance/zombie_animation_speed.json) that no behaviour reads yet.
-#include "game/guidance/RecordAsset.h"
+#include "game/util/RecordAsset.h"
 
 namespace game {
 

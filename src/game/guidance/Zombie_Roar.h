@@ -3,7 +3,7 @@
 // (assets/guidance/zombie_roar.json). Distances in metres.
 #include <memory>
 
-#include "game/guidance/RecordAsset.h"
+#include "game/util/RecordAsset.h"
 #include "game/guidance/Zombie_Sounds.h"
 
 namespace game {

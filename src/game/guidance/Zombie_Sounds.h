@@ -1,7 +1,7 @@
 #pragma once
 // The sound set of an enemy character; a data asset with no fields yet
 // (assets/guidance/zombie_sounds.json holds {}).
-#include "game/guidance/RecordAsset.h"
+#include "game/util/RecordAsset.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // only ever copied.
 #include <vector>
 
-#include "game/guidance/RecordAsset.h"
+#include "game/util/RecordAsset.h"
 
 namespace game {
 
