@@ -88,7 +88,8 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
     if (options.record) {
         watcher = std::make_unique<RunWatcher>(engine);
         recorder = std::make_unique<TapeRecorder>(
-            engine, nlohmann::json{{"mode", "scene"}, {"scene", start}, {"levels", game::Level_Manager::levels}});
+            engine, nlohmann::json{{"mode", "scene"}, {"scene", start}, {"levels", game::Level_Manager::levels},
+                                   {"window", host != nullptr}});
     }
     if (!engine.loadSceneNow(start)) {
         err << "furrow: cannot load the scene '" << start << "' from " << engine.scenePath(start).string() << "\n";

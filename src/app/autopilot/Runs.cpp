@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace furrow::app {
 
@@ -375,6 +376,8 @@ int replay(Engine& engine, const Options& options, std::ostream& out, std::ostre
         return 2;
     }
     restoreSettings(engine, tape.startPrefs);
+    // A window run works its widgets from the pointer; so must its replay.
+    if (tape.start.value("window", false)) ui::UiSystem::install(engine);
     if (tape.start.contains("levels") && tape.start["levels"].is_number_integer())
         game::Level_Manager::levels = tape.start["levels"].get<int>();
     std::string scene = tape.start.value("scene", std::string());
