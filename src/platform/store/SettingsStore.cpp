@@ -56,8 +56,15 @@ std::string describe(sqlite3* db, int rc) {
 }
 
 // Reading a file can only fail because of what the file holds (or a disk that cannot
-// return it); writing can fail for reasons that say nothing about the file.
+// return it); writing can fail for reasons that say nothing about the file. Opening a
+// WAL database writes even to read it (the -shm index), so among I/O errors only a
+// failed read tells of damage: a full disk fails the index's size and must not send a
+// healthy file aside.
 Outcome classify(int rc, bool readingPhase) {
+    if ((rc & 0xff) == SQLITE_IOERR)
+        return readingPhase && (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ || rc == SQLITE_IOERR)
+                   ? Outcome::Damaged
+                   : Outcome::Unavailable;
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:

@@ -230,3 +230,28 @@ TEST_F(StoreTest, FullDiskKeepsTheValueInMemoryAndTheFileConsistent) {
     EXPECT_EQ(s.getInt("coins"), 10);  // the failed group left nothing behind
     EXPECT_EQ(s.getInt("after"), 1);
 }
+
+// Opening needs room for the -shm index even to read: a full disk at start is no damage.
+TEST_F(StoreTest, FullDiskAtOpenKeepsTheFileAndShowsItsValues) {
+    {
+        SettingsStore s(file);
+        s.setInt("coins", 1234);
+        s.flush();
+    }
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(withSuffix(file, suffix));
+    const auto before = fs::file_size(file);
+    {
+        FileSizeLimit limit(1024);
+        log::clearCapture();
+        SettingsStore s(file);
+        EXPECT_FALSE(s.movedAside());
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(s.getInt("coins"), 1234);
+        EXPECT_TRUE(errorLineNames({file.string(), "will not be saved"}));
+        s.setInt("coins", 1500);  // kept for the session only
+    }
+    EXPECT_EQ(fs::file_size(file), before);
+    SettingsStore s(file);
+    EXPECT_FALSE(s.movedAside());
+    EXPECT_EQ(s.getInt("coins"), 1234);
+}
