@@ -46,4 +46,14 @@ void recordWin(SettingsStore& store, int wonLevel, int coins) {
     });
 }
 
+bool buy(SettingsStore& store, std::string_view ownedKey, int price) {
+    const int coins = store.getInt(Level_ManagerKeys::money);
+    if (price < 0 || coins < price || store.getInt(ownedKey) == 1) return false;
+    store.transaction([&] {
+        store.setInt(Level_ManagerKeys::money, coins - price);
+        store.setInt(ownedKey, 1);
+    });
+    return true;
+}
+
 }  // namespace game::progress

@@ -2,6 +2,8 @@
 // The rules that read and write saved progress. Each takes the store it works on, so
 // the main menu and the level outcome call them with engine().settings() and tests
 // with a store of their own.
+#include <string_view>
+
 namespace furrow {
 class SettingsStore;
 }
@@ -28,5 +30,11 @@ void unlockAfterWin(furrow::SettingsStore& store, int wonLevel);
 // A won level: its coins and its unlock in one transaction, so a crash between them
 // cannot pay without unlocking or the other way round.
 void recordWin(furrow::SettingsStore& store, int wonLevel, int coins);
+
+// Buys the item whose owned flag is ownedKey: its price leaves the coins and the flag
+// becomes 1 in one transaction, so a crash cannot take the coins without the item.
+// False (nothing written) when it is already owned, the coins do not reach the price
+// or the price is negative.
+bool buy(furrow::SettingsStore& store, std::string_view ownedKey, int price);
 
 }  // namespace game::progress

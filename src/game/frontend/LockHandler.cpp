@@ -1,6 +1,7 @@
 #include "game/frontend/LockHandler.h"
 
 #include "game/core/Level_Manager.h"
+#include "game/core/Progress.h"
 #include "game/frontend/UI_Handler.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
@@ -72,9 +73,7 @@ void LockHandler::BuyItem() {
             return;
         }
         if (store().getInt(Prefvalue) == 1) return;   // already owned: nothing to sell
-        store().setInt(Level_ManagerKeys::money, coins - *cost);
-        store().setInt(Prefvalue, 1);
-        store().flush();
+        if (progress::buy(store(), Prefvalue, *cost)) store().flush();
         return;
     }
     switch (type) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/ExternalLinks.h"
+#include "game/core/Progress.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Material.h"
@@ -249,10 +250,10 @@ void My_Selection::ShowDialogs() {
     const int* price = arrays_.value(*this, "GunsPrice", GunsPrice, i);
     const int coins = store().getInt(Level_ManagerKeys::money);
     const bool buyable = i >= kBuyableFirst && i <= kBuyableLast && price;
-    if (buyable && coins >= *price && store().getInt(keys::vehicleOwned(i + 1)) == 0) {
-        store().setInt(Level_ManagerKeys::money, coins - *price);
-        store().setInt(keys::vehicleOwned(i + 1), 1);
-    } else {
+    // The coins and the owned flag land together (one transaction) or not at all.
+    const bool bought = buyable && coins >= *price && store().getInt(keys::vehicleOwned(i + 1)) == 0 &&
+                        progress::buy(store(), keys::vehicleOwned(i + 1), *price);
+    if (!bought) {
         show(Shop, false);
         if (auto* models = modelContainer()) models->setActive(false);
         show(GunPenal, true);

@@ -115,4 +115,29 @@ TEST_F(ProgressTest, CoinsSaturateInsteadOfWrapping) {
     EXPECT_EQ(store.getInt("money"), INT_MIN);
 }
 
+TEST_F(ProgressTest, BuyingTakesThePriceAndFlagsTheItemOrWritesNothing) {
+    struct Case { int coins, owned, price; bool bought; int coinsAfter; };
+    const Case cases[] = {
+        {500, 0, 300, true, 200},   // enough
+        {300, 0, 300, true, 0},     // exactly enough
+        {299, 0, 300, false, 299},  // one short
+        {500, 1, 300, false, 500},  // already owned
+        {500, 0, -5, false, 500},   // a negative price would pay the player
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.coins << " coins, owned " << c.owned << ", price " << c.price);
+        auto dir = makeTempDir("furrow-progress-buy");
+        {
+            furrow::SettingsStore own(dir / "settings.db");
+            own.setInt("money", c.coins);
+            own.setInt("g3", c.owned);
+            EXPECT_EQ(progress::buy(own, "g3", c.price), c.bought);
+        }
+        furrow::SettingsStore reopened(dir / "settings.db");
+        EXPECT_EQ(reopened.getInt("money"), c.coinsAfter);
+        EXPECT_EQ(reopened.getInt("g3"), c.bought ? 1 : c.owned);
+        std::filesystem::remove_all(dir);
+    }
+}
+
 }  // namespace
