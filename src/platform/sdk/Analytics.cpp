@@ -89,7 +89,8 @@ void Analytics::logEvent(std::string_view name, const EventParams& params) {
     nlohmann::json line{{"time", utcNow()}, {"event", name}};
     if (!params.empty()) {
         nlohmann::json p = nlohmann::json::object();
-        for (const auto& [key, value] : params) std::visit([&](const auto& v) { p[key] = v; }, value);
+        // Not a structured binding: clang before 16 cannot capture one in the lambda.
+        for (const auto& param : params) std::visit([&](const auto& v) { p[param.first] = v; }, param.second);
         line["params"] = std::move(p);
     }
     if (fileFailed_) return;

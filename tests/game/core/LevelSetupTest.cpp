@@ -115,7 +115,8 @@ TEST_F(GamePlayTest, ShortArraysAreReportedAndTheRestOfTheSetupApplies) {
         f["playerVehicles"] = {"/Vehicles/Vehicle0", "/Vehicles/Vehicle1"};
         f["playerpos_Level"] = {"/SpawnPoints/Spawn00"};
         f["tools_check"] = nlohmann::json::array();
-        f["env_Objects"] = {f["env_Objects"][0]};
+        // json::array: a braced single json value is a copy under clang, an array under gcc.
+        f["env_Objects"] = nlohmann::json::array({f["env_Objects"][0]});
         f["playerUI"] = nlohmann::json::array();
     }));
     engine.runFrames(1);
