@@ -63,9 +63,12 @@ TEST_F(LoadingFixture, ATemplateScreenFillsItsOwnSlider) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->object().name(), "Bar");
     float highest = 0.0f;
+    // The screen is destroyed once the new scene is live: read it only while alive.
+    const furrow::Ref<LoadingScreen> live(screen);
     for (int i = 0; i < 3000 && !finished; ++i) {
         engine.runFrames(1);
-        if (Slider* s = screen->slider.get(); s && !finished) highest = std::max(highest, s->value());
+        LoadingScreen* now = live.get();
+        if (Slider* s = now ? now->slider.get() : nullptr; s && !finished) highest = std::max(highest, s->value());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(finished);
