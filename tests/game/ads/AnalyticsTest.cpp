@@ -111,6 +111,7 @@ TEST_P(EventNames, ModeAndLevelAreJoinedIntoTheName) {
     const auto& c = GetParam();
     auto& h = startHandler();
     finishChecks();
+    ASSERT_TRUE(pumpUntil([&] { return services().analytics().collectionEnabled(); }));
     ASSERT_TRUE(h.NetworkService);
     c.call(h);
     EXPECT_EQ(events(), std::vector<std::string>{c.event});
@@ -137,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AnalyticsTest, EventsReachTheHandlerByNameFromScenesAndScripts) {
     auto& h = startHandler();
     finishChecks();
+    // Collection is switched on by the dependency answer, which comes from the SDK's thread.
+    ASSERT_TRUE(pumpUntil([&] { return services().analytics().collectionEnabled(); }));
     ASSERT_TRUE(engine.invoke(h, "logLevelFailed", 7));
     ASSERT_TRUE(engine.invoke(h, "logLevelStarted", "Story"));
     EXPECT_EQ(events(), (std::vector<std::string>{"level_failed_7", "Mode_started_Story"}));
