@@ -45,6 +45,7 @@ TEST_F(AnalyticsTest, A404CheckDropsEventsUntilACheckSees200) {
     server.setStatus(404);
     auto& h = startHandler();
     finishChecks();
+    ASSERT_TRUE(pumpUntil([&] { return services().analytics().collectionEnabled(); }));
     EXPECT_FALSE(h.NetworkService);
     for (int i = 0; i < 2; ++i) {
         h.logLevelFailed(12);
