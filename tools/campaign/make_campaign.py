@@ -254,19 +254,20 @@ def label(name, t, size=24, colour="#ffffff", align="Center", inset=6):
 
 
 def slide_animator(param="Animate"):
-    """In and out by the widget's alpha, driven by a boolean parameter."""
+    """In and out by the widget's alpha, driven by a boolean parameter; hidden from the
+    first frame, so a paused start shows nothing."""
     return comp("StateAnimator", parameters=[{"name": param, "value": False}], layers=[{
         "name": "Base", "defaultState": "Out",
-        "states": [{"name": "Out", "duration": 0.3, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.3, 0]]}]},
-                   {"name": "In", "duration": 0.3, "tracks": [{"property": "alpha", "keys": [[0, 0], [0.3, 1]]}]}],
-        "transitions": [{"from": "Out", "to": "In", "parameter": param, "value": True},
-                        {"from": "In", "to": "Out", "parameter": param, "value": False}]}])
+        "states": [{"name": "Out", "duration": 0.3, "tracks": [{"property": "alpha", "keys": [[0, 0]]}]},
+                   {"name": "In", "duration": 0.3, "tracks": [{"property": "alpha", "keys": [[0, 1]]}]}],
+        "transitions": [{"from": "Out", "to": "In", "parameter": param, "value": True, "fade": 1},
+                        {"from": "In", "to": "Out", "parameter": param, "value": False, "fade": 1}]}])
 
 
 def hud_templates():
     write("templates/hud/message_slot.json", obj("Slot", comps=[
-        rect((0.5, 1), (0, -150), (760, 54)), image("#14202ccc"), slide_animator()], children=[
-        label("Text", "", 26, "#ffffff")]))
+        rect((0.5, 1), (0, -150), (940, 50)), image("#14202ccc"), slide_animator()], children=[
+        label("Text", "", 24, "#ffffff")]))
     write("templates/hud/button.json", obj("Button", comps=[
         rect((0.5, 0.5), (0, 0), (220, 56)), image("#2f7d3a"), comp("Button")], children=[label("Label", "OK", 26)]))
     write("templates/hud/hitpoint.json", obj("Hitpoint", active=False, comps=[
@@ -534,7 +535,6 @@ def hud():
         obj("Hints", comps=[stretch(), comp("DetectionMine", m_Buttons=["/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/MachineButton"],
                                               Arrow_Pos=["/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/MachineButton"])]),
         obj("DamageLayer", comps=[stretch()]),
-        obj("MinimapFrame", comps=[rect((1, 1), (-20, -84), (210, 210), (1, 1)), image("#14202c55")], children=[label("Text", "MAP", 14, "#b8c7d6", "Top", 2)]),
     ])
     hud_fields = dict(
         damageImage="/HUD/Game/DamageFlash",
@@ -658,7 +658,7 @@ def managers():
 
 
 def camera():
-    return [obj("CameraRig", comps=[comp("FollowCamera", distance=9, height=4.5, lookHeight=1.2, damping=4)], children=[
+    return [obj("CameraRig", comps=[comp("FollowCamera", distance=11, height=6.5, lookHeight=1.0, damping=4)], children=[
                 obj("Camera", comps=[comp("Camera", fieldOfView=60, farClip=900, background="#9cc8ec")])]),
             obj("MinimapCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[comp("Camera", orthographic=True, orthographicSize=60,
                 viewport={"x": 0.815, "y": 0.57, "width": 0.165, "height": 0.29}, depth=1)]),
