@@ -153,6 +153,9 @@ void Level_Manager::Initialize() {
     if (auto* first = element(playerVehicles, "playerVehicles", vehicle)) first->setActive(false);
 
     applyLevelRow(furrow::engine().settings().getInt(keys::CurrentLevel, 0));
+    // The level opens paused behind the mission panel, where a chasing camera stands
+    // still: put it behind its vehicle at once.
+    if (auto* follow = followCamera(); follow && follow->target) follow->Snap();
 }
 
 void Level_Manager::applyLevelRow(int level) {
