@@ -7,7 +7,8 @@
 Without --levels it (re)writes assets/scenes/GamePlay.json, the templates below
 assets/templates/{vehicles,machines,farm,crops,world,hud}/ and assets/materials/world/.
 The level files under assets/levels/ are the designers' own once written: they are
-only written with --levels, and never over an existing file.
+only written with --levels, and never over an existing file. The time limits are read
+back from an existing GamePlay.json, so editing them in the scene is safe.
 """
 import json, os, sys
 
@@ -147,7 +148,8 @@ def templates():
         mesh("Pad", [0, 0.03, 0], [8, 0.05, 8], "zone"),
         mesh("Post", [3.6, 1.5, 3.6], [0.3, 3, 0.3], "arrow", "Cylinder"),
         mesh("Post2", [-3.6, 1.5, -3.6], [0.3, 3, 0.3], "arrow", "Cylinder")]))
-    write("templates/world/checkpoint.json", obj("Checkpoint", tag="checkpoint", comps=[trigger([8, 4, 8], [0, 2, 0])], children=[
+    write("templates/world/checkpoint.json", obj("Checkpoint", tag="checkpoint", comps=[
+        trigger([8, 4, 8], [0, 2, 0]), comp("SoundEmitter", clip="sounds/gameplay/checkpoint.wav", playOnAwake=False)], children=[
         mesh("Ring", [0, 2.5, 0], [7, 0.4, 7], "checkpoint", "Cylinder"),
         mesh("PoleL", [-3.5, 1.5, 0], [0.3, 3, 0.3], "white", "Cylinder"),
         mesh("PoleR", [3.5, 1.5, 0], [0.3, 3, 0.3], "white", "Cylinder")]))
@@ -393,7 +395,8 @@ def arrow_pointer():
 def vehicle_base(name, tag, size, speed, extra, children):
     return obj(name, tag=tag, active=False, comps=[
         comp("Body"), comp("BoxCollider", size=size, center=[0, size[1] / 2, 0]),
-        comp("VehicleController", acceptsInput=False, maxSpeed=speed, acceleration=5, steeringAngle=35)] + extra,
+        comp("VehicleController", acceptsInput=False, maxSpeed=speed, acceleration=5, steeringAngle=35),
+        comp("SoundEmitter", clip="sounds/gameplay/engine.wav", loop=True, playOnAwake=True, volume=0.18)] + extra,
         children=children)
 
 
@@ -620,6 +623,21 @@ TOOLS_CHECK = ["/Props/LoadingRamp", "/Props/VillageSign", "/Props/FuelFull", "/
                "/Props/Scarecrows", "/Props/HayBales", "/Props/Windmill", "/Props/Fences", "/Props/Balloons"]
 
 
+def level_times():
+    """The time limits as the scene holds them, so a designer's edits survive a re-run;
+    LEVEL_TIMES only seeds a scene that does not exist yet."""
+    try:
+        with open(os.path.join(ASSETS, "scenes", "GamePlay.json")) as f:
+            scene = json.load(f)
+        fields = scene["objects"][0]["children"][0]["components"][0]["fields"]
+        times = [e["levelTime"] for e in fields["env_Objects"]]
+        if len(times) == len(LEVEL_TIMES):
+            return times
+    except (OSError, ValueError, KeyError, IndexError, TypeError):
+        pass
+    return LEVEL_TIMES
+
+
 def managers():
     audio = comp("AudioManager", backgroundMusic="sounds/gameplay/music.wav", musicVolume=0.5, gameSounds=[
         {"soundName": "Button", "sound": "sounds/gameplay/button.wav"},
@@ -636,7 +654,7 @@ def managers():
         playerTools=["/MachineYard/" + n for n in YARD],
         Elemental="/Markers/ZoneMarker",
         LastObject="/Markers/ParkedTruck",
-        env_Objects=[{"EnvObject": "/Levels/Level%02d" % i, "levelTime": t} for i, t in enumerate(LEVEL_TIMES)],
+        env_Objects=[{"EnvObject": "/Levels/Level%02d" % i, "levelTime": t} for i, t in enumerate(level_times())],
         tools_check=TOOLS_CHECK,
         hitpoint_Canvas="@templates/hud/hitpoint",
         playerpos_Level=["/SpawnPoints/Spawn%02d" % i for i in range(len(SPAWNS))],
