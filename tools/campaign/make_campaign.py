@@ -511,7 +511,7 @@ def hud():
     game = obj("Game", comps=[stretch(), comp("CanvasGroup")], children=[
         obj("DamageFlash", comps=[stretch(), comp("Image", color="#ff000000", raycastTarget=False)]),
         obj("TopBar", comps=[rect((0.5, 1), (0, -8), (1260, 64), (0.5, 1))], children=[
-            obj("Clock", comps=[rect((1, 0.5), (0, 0), (170, 60), (1, 0.5)), image("#14202ccc")], children=[label("Text", "00:00", 38, "#ffe27a")]),
+            obj("Clock", comps=[rect((1, 0.5), (0, 0), (170, 60), (1, 0.5)), image("#14202ccc")], children=[label("Text", "--:--", 38, "#ffe27a")]),
             obj("Coins", comps=[rect((0, 0.5), (0, 0), (190, 60), (0, 0.5)), image("#14202ccc")], children=[label("Text", "0000", 32, "#ffd24a")]),
             obj("Level", comps=[rect((0, 0.5), (200, 0), (150, 60), (0, 0.5)), image("#14202ccc")], children=[
                 label("Caption", "LEVEL", 18, "#b8c7d6", "Top", 2), obj("Number", comps=[rect((0.5, 0), (0, 4), (140, 36), (0.5, 0)), text("0", 30)])])]),
