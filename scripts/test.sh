@@ -1,16 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-# Without a display, the tests run under a virtual X server so the window tests can draw.
+# Installs what is missing, builds, and runs what CI runs (.ci/run calls this).
+#   scripts/test.sh          everything CI runs:
+#                              1. the release program (g++ -O2) and its asset checks
+#                              2. every test, the kill test and the fuzz seeds under ASan+UBSan
+#                              3. the threaded parts' tests under TSan
+#                              4. each fuzzer for FURROW_FUZZ_SECONDS (default 45) seconds
+#   scripts/test.sh quick    the quick local path: the release build of everything and
+#                            every test in it
+# Any failed test, sanitizer report or fuzzer crash fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+mode=${1:-all}
 scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
 jobs=$(nproc)
-run=(ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300)
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  export LIBGL_ALWAYS_SOFTWARE=1
-  xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"
-else
-  "${run[@]}"
-fi
+step() { printf '\n== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
+
+case $mode in
+  quick)
+    cmake --preset release >/dev/null
+    cmake --build --preset release
+    with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300
+    ;;
+  all)
+    step "release program"
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target furrow
+    with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300 \
+      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField)$'
+
+    step "ASan+UBSan: every test, the kill test, the fuzz seeds"
+    scripts/sanitize.sh address
+
+    # The headless campaign under ASan goes here once the autopilot lands:
+    #   build/ci-asan/src/app/furrow --headless --autopilot --campaign --data-dir "$(mktemp -d)"
+    # (a non-zero exit or any sanitizer report fails the run, as for the tests above).
+
+    step "TSan: the threaded parts"
+    scripts/sanitize.sh thread
+
+    step "fuzzing, ${FURROW_FUZZ_SECONDS:-45} s a target"
+    scripts/fuzz.sh "${FURROW_FUZZ_SECONDS:-45}"
+    step "done"
+    ;;
+  *) echo "scripts/test.sh: unknown mode '$mode' (none for everything, or quick)" >&2; exit 2 ;;
+esac
