@@ -36,7 +36,9 @@ std::vector<fs::path> jsonFiles(const fs::path& dir, bool recursive, ValidationR
 
 void addErrors(ValidationReport& report, const std::vector<LoadError>& errors, const std::string& label) {
     for (auto e : errors) {
-        e.file = label;
+        // The short label replaces the scene's full path; the template part stays.
+        auto inner = e.file.find(" (in ");
+        e.file = inner == std::string::npos ? label : label + e.file.substr(inner);
         report.errors.push_back(std::move(e));
     }
 }

@@ -18,12 +18,21 @@ std::string LoadError::text() const {
     return out;
 }
 
+std::string LoadContext::where() const {
+    if (templateStack.empty()) return file_;
+    const std::string inner = std::filesystem::path("templates/" + templateStack.back() + ".json").lexically_normal().string();
+    // A template loaded on its own is already the file being reported.
+    if (file_.size() >= inner.size() && file_.compare(file_.size() - inner.size(), inner.size(), inner) == 0) return file_;
+    return file_ + " (in " + inner + ")";
+}
+
 void LoadContext::error(std::string objectPath, std::string field, std::string message) {
-    errors_.push_back({file_, std::move(objectPath), std::move(field), std::move(message)});
+    errors_.push_back({where(), std::move(objectPath), std::move(field), std::move(message)});
 }
 
 void LoadContext::defer(std::string path, std::function<void(SceneObject*, std::string_view)> assign) {
     deferred_.push_back({std::move(path), site, std::move(assign)});
+    deferred_.back().site.file = where();
 }
 
 void LoadContext::resolve(const std::vector<SceneObject*>& roots) {
@@ -56,13 +65,14 @@ void LoadContext::resolve(const std::vector<SceneObject*>& roots) {
                 if (r->name() == first && (target = tail.empty() ? r : r->find(tail))) break;
         }
         if (!target) {
-            errors_.push_back({file_, d.site.objectPath, d.site.field, "reference to a missing object '" + d.path + "'"});
+            errors_.push_back({d.site.file.empty() ? file_ : d.site.file, d.site.objectPath, d.site.field,
+                               "reference to a missing object '" + d.path + "'"});
             continue;
         }
         try {
             d.assign(target, cls);
         } catch (const BindError& e) {
-            errors_.push_back({file_, d.site.objectPath, d.site.field, e.what()});
+            errors_.push_back({d.site.file.empty() ? file_ : d.site.file, d.site.objectPath, d.site.field, e.what()});
         }
     }
     deferred_.clear();

@@ -49,6 +49,9 @@ class LoadContext {
 public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
     const std::string& file() const { return file_; }
+    // The file an error is reported in: the scene's, and the innermost template's
+    // file being built, so a fault in a level file names that file too.
+    std::string where() const;
     void error(std::string objectPath, std::string field, std::string message);
     const std::vector<LoadError>& errors() const { return errors_; }
     bool failed() const { return !errors_.empty(); }
@@ -59,6 +62,7 @@ public:
         SceneObject* base = nullptr;   // root for relative paths (null: the scene's roots)
         std::string objectPath;
         std::string field;
+        std::string file;   // where() when the reference was read; empty: the scene's file
     };
     Site site;
 

@@ -164,3 +164,10 @@ TEST_F(SceneFiles, RepeatBuildsAGridOfCopiesWithTheirOwnReferences) {
         "components": [{"type": "Recorder", "fields": {"speed": "fast"}}]}]})");
     EXPECT_EQ(loader.buildScene(faulty, "faulty.json").errors.size(), 1u);
 }
+
+TEST_F(SceneFiles, AFaultInsideATemplateNamesTheTemplateFile) {
+    SceneLoader loader(FURROW_SOURCE_DIR "/tests/platform/scene/data");
+    auto r = loader.buildScene(Json::parse(R"({"objects": [{"name": "X", "template": "../templates/bad_part"}]})"), "s.json");
+    ASSERT_EQ(r.errors.size(), 2u);
+    for (auto& e : r.errors) EXPECT_EQ(e.text().rfind("s.json (in templates/bad_part.json): object /Part: field Recorder.", 0), 0u) << e.text();
+}
