@@ -6,8 +6,9 @@
 //
 // What it does, in order of preference, each time it looks:
 //  1. a start panel waiting for OK: press OK;
-//  2. a loose machine showing its attention effect that the vehicle does not carry:
-//     drop what it carries, drive into the machine's zone and press "Mount";
+//  2. a loose machine showing its attention effect, or named by the objective on the
+//     HUD ("hitch the trolley"), that the vehicle does not carry: drop what it carries
+//     (away from the other machines), drive into the machine's zone and press "Mount";
 //  3. a machine on the vehicle (or a harvester vehicle) that works a field still to
 //     be worked: switch it on with the on-screen switch, then cover the field in passes;
 //  4. an open zone, checkpoint, tagged place or marker (the one the direction pod
@@ -16,7 +17,7 @@
 //  5. a field still to be worked and a loose machine that works it: fetch it;
 //  6. any field the carried machine can still work: work it to the end.
 // Everything it decides is a function of what it sees, so a run is as deterministic
-// as the game.
+// as the game. With FURROW_AUTOPILOT_TRACE set it logs its pose twice a second.
 #include <cstdint>
 #include <optional>
 #include <string>
