@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +268,7 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
         err << "furrow: the build list is empty: there is no startup scene\n";
         return 1;
     }
+    const auto wallStart = std::chrono::steady_clock::now();
     Json start = {{"mode", "campaign"}, {"scene", list.front()}, {"levels", game::Level_Manager::levels}};
     Run run(engine, options, out, start);
     if (!engine.loadSceneNow(list.front())) {
@@ -357,6 +359,8 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
     summary["paid"] = paid;
     summary["unlockedlevel"] = unlocked;
     if (!keysRight) summary["keys"] = "money or unlockedlevel differ from what the wins paid and unlocked";
+    // Wall time of the whole run, menus included (the one value here that is not the same run to run).
+    summary["wallSeconds"] = rounded(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(), 100);
     out << summary.dump() << '\n';
     out.flush();
     if (!run.saveTape(err)) return 1;
