@@ -301,17 +301,27 @@ void InputRouter::beginFrame() {
                 v += std::copysign(s, it->second) * (b.pad[0] == '-' ? -1.0f : 1.0f);
             }
         }
-        input_.setAxis(axis, std::clamp(v, -1.0f, 1.0f));
+        writeAxis(axis, std::clamp(v, -1.0f, 1.0f));
     }
     auto scale = [&](const char* axis) {
         auto it = map_.mouse.find(axis);
         return it == map_.mouse.end() ? 0.0f : it->second;
     };
-    input_.setAxis("Mouse X", mouseDelta_.x * scale("Mouse X"));
-    input_.setAxis("Mouse Y", mouseDelta_.y * scale("Mouse Y"));
-    input_.setAxis("Mouse ScrollWheel", wheel_ * scale("Mouse ScrollWheel"));
+    writeAxis("Mouse X", mouseDelta_.x * scale("Mouse X"));
+    writeAxis("Mouse Y", mouseDelta_.y * scale("Mouse Y"));
+    writeAxis("Mouse ScrollWheel", wheel_ * scale("Mouse ScrollWheel"));
     mouseDelta_ = glm::vec2(0.0f);
     wheel_ = 0.0f;
+}
+
+// The devices are one writer among several (a driver script, on-screen controls): an
+// axis is written only when what the devices give changes, so an idle keyboard does
+// not zero a value someone else set.
+void InputRouter::writeAxis(const std::string& axis, float value) {
+    float& last = deviceAxes_[axis];   // axes start at rest
+    if (last == value) return;
+    last = value;
+    input_.setAxis(axis, value);
 }
 
 void InputRouter::releaseAll() {

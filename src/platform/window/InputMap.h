@@ -77,6 +77,8 @@ public:
     // windowSize in SDL window units, drawableSize in pixels (they differ on high-DPI screens).
     void handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize);
     // Writes the axes and the mouse deltas gathered since the last call; once per frame.
+    // An axis is written only when the devices' value for it changed, so a value set
+    // by another writer holds while the keys, pad and mouse are idle.
     void beginFrame();
     // Lets go of everything held (focus lost): keys, pad, pointer.
     void releaseAll();
@@ -88,12 +90,14 @@ private:
     void keyChanged(int keycode, bool held);
     void padButtonChanged(const std::string& name, bool held);
     void pointerFromFingers(glm::ivec2 drawableSize);
+    void writeAxis(const std::string& axis, float value);
 
     VirtualInput& input_;
     InputMap map_;
     std::set<int> keysHeld_;
     std::set<std::string> padButtonsHeld_;
     std::map<std::string, float> padAxes_;
+    std::map<std::string, float> deviceAxes_;   // what the devices last wrote to each axis
     std::map<std::string, std::set<std::string>> buttonSources_;
     glm::vec2 mouseDelta_{0.0f};
     float wheel_ = 0.0f;

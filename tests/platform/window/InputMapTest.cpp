@@ -116,6 +116,27 @@ TEST_F(RouterFixture, MountHoldsWhileAnySourceHoldsAndRawKeysPassThrough) {
     EXPECT_TRUE(input.key("C"));
 }
 
+TEST_F(RouterFixture, IdleDevicesKeepAnAxisAnotherWriterSet) {
+    input.setAxis("Vertical", 0.7f);   // a driver script, on-screen controls
+    input.setAxis("Mouse X", 0.25f);
+    frame();
+    frame();
+    EXPECT_EQ(input.axis("Vertical"), 0.7f);
+    EXPECT_EQ(input.axis("Mouse X"), 0.25f);
+    send(key(SDLK_DOWN, true));
+    frame();
+    EXPECT_EQ(input.axis("Vertical"), -1.0f) << "a key that goes down takes over";
+    send(key(SDLK_DOWN, false));
+    frame();
+    EXPECT_EQ(input.axis("Vertical"), 0.0f) << "and its release returns the axis";
+    send(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767));
+    frame();
+    ASSERT_NEAR(input.axis("Vertical"), 1.0f, 1e-4f);
+    router.releaseAll();
+    frame();
+    EXPECT_EQ(input.axis("Vertical"), 0.0f) << "focus lost: nothing the pad held stays";
+}
+
 TEST_F(RouterFixture, KeyRepeatsAreNotNewPresses) {
     send(key(SDLK_m, true));
     frame();
