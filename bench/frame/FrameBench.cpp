@@ -1,0 +1,56 @@
+// The gameplay scene headless: one engine frame of 1/60 s per iteration, with the
+// player's vehicle driven (throttle held, steering swept) so that physics, triggers,
+// the level scripts and the HUD all work. Reported as simulated frames per second of
+// one core; the goal is 20,000.
+//
+// The scene is the shipped assets/scenes/GamePlay.json when it exists (every level's
+// environment), else the test copy; FURROW_FRAME_SCENE names another file. Each level
+// index given to the benchmark is set before the scene loads.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+
+#include "game/core/Level_Manager.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path sceneFile() {
+    if (const char* named = std::getenv("FURROW_FRAME_SCENE"); named && *named) return named;
+    const fs::path shipped = FURROW_SOURCE_DIR "/assets/scenes/GamePlay.json";
+    if (fs::exists(shipped)) return shipped;
+    return FURROW_SOURCE_DIR "/tests/game/core/data/GamePlay.json";
+}
+
+void BM_GamePlayFrame(benchmark::State& state) {
+    furrow::log::setEchoToStderr(false);
+    const fs::path scene = sceneFile();
+    const fs::path data = fs::temp_directory_path() / "furrow-bench-frame";
+    fs::remove_all(data);
+    furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = data}};
+    game::Level_Manager::levels = int(state.range(0));
+    if (!engine.loadSceneFileNow(scene, "GamePlay", 5)) {
+        state.SkipWithError(("cannot load " + scene.string()).c_str());
+        return;
+    }
+    engine.input().setAxis("Vertical", 1.0f);
+    engine.runFrames(120);  // banners, fades and the first fixed steps settle
+    long long frame = 0;
+    for (auto _ : state) {
+        engine.input().setAxis("Horizontal", std::sin(float(frame++) * 0.01f));
+        engine.frame(1.0 / 60.0);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["roots"] = double(engine.scene().roots().size());
+    state.SetLabel(scene.filename().string());
+    fs::remove_all(data);
+}
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
