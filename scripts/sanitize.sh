@@ -2,8 +2,10 @@
 # Builds with sanitizers and runs the tests under them; any report fails the run.
 #   scripts/sanitize.sh address   clang, ASan+UBSan (and the fuzzers' coverage): every
 #                                 test, the kill test and every fuzz seed (build/ci-asan)
-#   scripts/sanitize.sh thread    clang, TSan: the tests of the threaded parts, the ad and
-#                                 analytics stand-ins, the executor and web requests (build/ci-tsan)
+#   scripts/sanitize.sh thread    clang, TSan: the tests of the threaded parts: the ad and
+#                                 analytics stand-ins and the executor (sdk, game_ads), web
+#                                 requests (net), scene loads on a worker (scene, ui) and
+#                                 opening links (system) (build/ci-tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -30,10 +32,10 @@ case $mode in
   thread)
     dir=build/ci-tsan
     cmake -S . -B "$dir" "${common[@]}" -DFURROW_SANITIZE=thread >/dev/null
-    targets=(test_sdk test_net test_game_ads)
+    targets=(test_sdk test_net test_game_ads test_scene test_ui test_system)
     cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 -R '^(sdk|net|game_ads)\.'
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 -R '^(sdk|net|game_ads|scene|ui|system)\.'
     ;;
   *) echo "scripts/sanitize.sh: unknown mode '$mode' (address or thread)" >&2; exit 2 ;;
 esac

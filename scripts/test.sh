@@ -32,9 +32,10 @@ case $mode in
     step "ASan+UBSan: every test, the kill test, the fuzz seeds"
     scripts/sanitize.sh address
 
-    # The headless campaign under ASan goes here once the autopilot lands:
+    # The headless campaign: the autopilot's campaign and its replay are ctest tests
+    # (label "campaign"), so the step above already runs them under ASan+UBSan. A run of
+    # its own would go here:
     #   build/ci-asan/src/app/furrow --headless --autopilot --campaign --data-dir "$(mktemp -d)"
-    # (a non-zero exit or any sanitizer report fails the run, as for the tests above).
 
     step "TSan: the threaded parts"
     scripts/sanitize.sh thread
