@@ -1,6 +1,8 @@
 #pragma once
 // Template parts of the type registry: codecs and the binder. Included by TypeRegistry.h.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <typeindex>
@@ -24,20 +26,50 @@ std::string objectPathForRef(const Object* o);
 std::string jsonKind(const Json& j);
 }  // namespace detail
 
+namespace detail {
+// Whether an integer fits T; char types too, which std::in_range refuses.
+template <class T, class V>
+constexpr bool fitsInteger(V v) {
+    using L = std::numeric_limits<T>;
+    if constexpr (std::is_signed_v<V>) {
+        if (v < 0) return std::is_signed_v<T> && static_cast<long long>(v) >= static_cast<long long>(L::min());
+    }
+    return static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(L::max());
+}
+}  // namespace detail
+
 // Numbers.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static std::string typeName() { return std::is_integral_v<T> ? "int" : "float"; }
     static void read(const Json& j, T& out, LoadContext&) {
         if (!j.is_number()) detail::throwBind("expected a number, got " + detail::jsonKind(j));
+        // Range checks come before every conversion: a number that does not fit the field
+        // is an error, never a wrapped or undefined value.
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                double d = j.get<double>();
-                if (d != static_cast<double>(static_cast<long long>(d))) detail::throwBind("expected a whole number, got " + j.dump());
+            const auto outOfRange = [&] { detail::throwBind("number " + j.dump() + " is out of range for this field"); };
+            long long v = 0;
+            if (j.is_number_unsigned()) {
+                const auto u = j.get<unsigned long long>();
+                if (!detail::fitsInteger<T>(u)) outOfRange();
+                out = static_cast<T>(u);
+                return;
             }
-            out = static_cast<T>(j.get<long long>());
+            if (j.is_number_integer()) {
+                v = j.get<long long>();
+            } else {
+                const double d = j.get<double>();
+                if (d != std::trunc(d)) detail::throwBind("expected a whole number, got " + j.dump());
+                if (!(d >= -0x1p63 && d < 0x1p63)) outOfRange();
+                v = static_cast<long long>(d);
+            }
+            if (!detail::fitsInteger<T>(v)) outOfRange();
+            out = static_cast<T>(v);
         } else {
-            out = static_cast<T>(j.get<double>());
+            const double d = j.get<double>();
+            if (std::is_same_v<T, float> && std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+                detail::throwBind("number " + j.dump() + " is out of range for this field");
+            out = static_cast<T>(d);
         }
     }
     static Json write(const T& v) { return v; }

@@ -131,6 +131,31 @@ TEST_F(SceneFiles, RunTimeFieldSetAndGetUseTheSameCodecs) {
     EXPECT_EQ(r->target.get(), &r->object());
 }
 
+// Numbers a designer (or a damaged file) can write that do not fit the field's type.
+TEST_F(SceneFiles, NumbersOutsideTheFieldsRangeAreErrorsNotWrappedValues) {
+    auto* r = engine.scene().createObject("r")->addComponent<Recorder>();
+    const struct { const char* field; Json value; const char* error; } cases[] = {
+        {"count", Json::parse("3.33333e+117"), "out of range"},
+        {"count", Json::parse("-1e19"), "out of range"},
+        {"count", Json(3000000000LL), "out of range"},
+        {"count", Json(18446744073709551615ULL), "out of range"},
+        {"count", Json(2.5), "whole number"},
+        {"speed", Json::parse("1e300"), "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        r->count = 7;
+        r->speed = 1.5f;
+        EXPECT_NE(setFieldNow(*r, c.field, c.value).find(c.error), std::string::npos);
+        EXPECT_EQ(r->count, 7);
+        EXPECT_EQ(r->speed, 1.5f);
+    }
+    EXPECT_EQ(setFieldNow(*r, "count", Json(-2147483648LL)), "");
+    EXPECT_EQ(r->count, -2147483648);
+    EXPECT_EQ(setFieldNow(*r, "count", Json(1e9)), "");
+    EXPECT_EQ(r->count, 1000000000);
+}
+
 TEST_F(SceneFiles, RepeatBuildsAGridOfCopiesWithTheirOwnReferences) {
     SceneLoader loader(FURROW_SOURCE_DIR "/tests/platform/scene/data");
     Json doc = Json::parse(R"({"objects": [
