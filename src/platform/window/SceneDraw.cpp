@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -43,18 +44,39 @@ bool carriesBlobShadow(const SceneObject& o) {
     return false;
 }
 
-// Half the widest XZ reach of the meshes at and below o, measured from o.
-float footprintRadius(const SceneObject& o) {
-    float radius = 0.0f;
-    glm::vec3 centre = o.position();
+// The ground patch under the meshes at and below o: the box around their corners in o's
+// heading (each mesh its scaled unit box), so a long vehicle with a machine behind gets a
+// long shadow rather than a disc as wide as it is long.
+struct Footprint {
+    glm::vec3 centre{0.0f}, halfRight{0.5f, 0.0f, 0.0f}, halfForward{0.0f, 0.0f, 0.5f};
+};
+
+Footprint footprintOf(const SceneObject& o) {
+    const glm::mat4 toWorld = o.localToWorld();
+    const glm::vec3 origin(toWorld[3]);
+    glm::vec2 right(toWorld[0].x, toWorld[0].z);
+    right = glm::length(right) > 1e-6f ? glm::normalize(right) : glm::vec2(1.0f, 0.0f);
+    const glm::vec2 forward(-right.y, right.x);
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (auto* r : o.getComponentsInChildren<MeshRenderer>()) {
         if (!r->visible()) continue;
-        const SceneObject& m = r->object();
-        glm::vec3 offset = m.position() - centre;
-        glm::vec3 s = m.lossyScale();
-        radius = std::max(radius, std::hypot(offset.x, offset.z) + 0.5f * std::max(std::abs(s.x), std::abs(s.z)));
+        const glm::mat4 m = r->object().localToWorld();
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec3 c((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            glm::vec3 p = glm::vec3(m * glm::vec4(c, 1.0f)) - origin;
+            glm::vec2 uv(glm::dot(glm::vec2(p.x, p.z), right), glm::dot(glm::vec2(p.x, p.z), forward));
+            lo = glm::min(lo, uv);
+            hi = glm::max(hi, uv);
+        }
     }
-    return radius > 0.0f ? radius : 0.5f;
+    Footprint f;
+    f.centre = {origin.x, 0.0f, origin.z};
+    if (lo.x > hi.x) return f;   // nothing drawn below: a small patch at the origin
+    const glm::vec2 mid = 0.5f * (lo + hi), half = glm::max(0.5f * (hi - lo), glm::vec2(0.25f));
+    f.centre += glm::vec3(right.x, 0.0f, right.y) * mid.x + glm::vec3(forward.x, 0.0f, forward.y) * mid.y;
+    f.halfRight = glm::vec3(right.x, 0.0f, right.y) * half.x;
+    f.halfForward = glm::vec3(forward.x, 0.0f, forward.y) * half.y;
+    return f;
 }
 
 }  // namespace
@@ -111,8 +133,8 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
             }
         }
         if (carriesBlobShadow(o)) {
-            glm::vec3 at = o.position();
-            world_.addBlobShadow({at.x, 0.0f, at.z}, footprintRadius(o));
+            const Footprint f = footprintOf(o);
+            world_.addBlobShadow(f.centre, f.halfRight, f.halfForward);
         }
     });
     textures_.sweep();
@@ -210,7 +232,13 @@ void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
             float t = slider->normalizedValue();
             if (!e.graphic) bar(slider->direction, 0.0f, 1.0f, glm::vec4(0.15f, 0.17f, 0.2f, 0.85f));
             bar(slider->direction, 0.0f, t, glm::vec4(0.30f, 0.68f, 0.28f, 1.0f) * state);
-            bar(slider->direction, std::max(0.0f, t - 0.03f), std::min(1.0f, t + 0.03f), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f) * state);
+            // A slim handle: a wide white block hid the white label HUD bars carry on top.
+            const glm::vec2 size = rect.max - rect.min;
+            const bool across = slider->direction == ui::SlideDirection::LeftToRight ||
+                                slider->direction == ui::SlideDirection::RightToLeft;
+            const float length = across ? size.x : size.y;
+            const float half = length > 0.0f ? std::max(2.0f / length, 0.008f) : 0.0f;
+            bar(slider->direction, std::max(0.0f, t - half), std::min(1.0f, t + half), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f) * state);
         } else if (auto* scroll = dynamic_cast<ui::ScrollBar*>(e.selectable)) {
             float size = std::clamp(scroll->size, 0.0f, 1.0f);
             float from = scroll->value() * (1.0f - size);

@@ -262,9 +262,13 @@ void WorldRenderer::addMesh(Shape shape, const void* materialKey, GLuint texture
     batch->instances.push_back({model, color});
 }
 
-void WorldRenderer::addBlobShadow(glm::vec3 groundPoint, float radius) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), groundPoint + glm::vec3(0, 0.03f, 0));
-    m = glm::scale(m, glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f));
+void WorldRenderer::addBlobShadow(glm::vec3 groundCentre, glm::vec3 halfRight, glm::vec3 halfForward) {
+    // The disc mesh has radius 0.5; the soft edge fades out half the footprint past it.
+    constexpr float kSpread = 2.0f * 1.5f;
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(halfRight * kSpread, 0.0f);
+    m[2] = glm::vec4(halfForward * kSpread, 0.0f);
+    m[3] = glm::vec4(groundCentre.x, groundCentre.y + 0.03f, groundCentre.z, 1.0f);
     blobs_.push_back({m, glm::vec4(0, 0, 0, 0.5f)});
 }
 

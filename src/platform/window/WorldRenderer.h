@@ -71,8 +71,8 @@ public:
     void beginFrame(const CameraView& camera, const Lighting& lighting);
     // materialKey groups instances into batches (a material's address); texture 0: none.
     void addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model, const glm::vec4& color);
-    // A dark disc on the ground under a point, radius in metres.
-    void addBlobShadow(glm::vec3 groundPoint, float radius);
+    // A soft dark ellipse on the ground: its centre and its two half axes (metres, in XZ).
+    void addBlobShadow(glm::vec3 groundCentre, glm::vec3 halfRight, glm::vec3 halfForward);
     // A camera-facing square of `size` metres.
     void addParticle(glm::vec3 center, float size, const glm::vec4& color, GLuint texture = 0);
     // Draws into the bound framebuffer at width x height pixels.

@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
+#include "platform/window/SceneDraw.h"
 #include "platform/window/WindowHost.h"
 
 namespace furrow::window {
@@ -177,6 +178,33 @@ void mixedScene(WindowFixture& t, std::vector<SceneObject*>& tiles) {
     turned->getComponent<MeshRenderer>()->mesh = MeshShape::Sphere;
     t.box({1.2f, 1.0f, 0}, t.red, {0.5f, 1.0f, 0.5f})->getComponent<MeshRenderer>()->mesh = MeshShape::Cylinder;
     t.box({0, 1.0f, -1.0f}, glass, {1.5f, 1.5f, 0.1f});
+}
+
+TEST_F(WindowFixture, AVehicleShadowFollowsItsLengthAndHeading) {
+    // From straight above: a 0.5 m wide, 4 m long body turned to face +X.
+    SceneObject* cam = engine->scene().find("/Camera");
+    cam->setLocalPosition({0, 12, 0});
+    cam->setLocalEulerAngles({90, 0, 0});
+    auto grey = Material::create("Grey");
+    grey->setMainColor({0.5f, 0.5f, 0.5f, 1});
+    SceneObject* vehicle = engine->scene().createObject("Vehicle");
+    vehicle->setTag(window::kBlobShadowTag);
+    vehicle->setLocalEulerAngles({0, 90, 0});
+    SceneObject* body = box({0, 0.2f, 0}, grey, {0.5f, 0.4f, 4.0f});
+    body->setParent(vehicle, false);
+    frames(2);
+    const Camera* view = cam->getComponent<Camera>();
+    WindowHost::Frame f = host->capture();
+    auto groundAt = [&](glm::vec3 world) {
+        glm::vec3 s = view->worldToScreen(world);
+        return f.at(int(s.x), int(s.y));
+    };
+    const glm::u8vec4 open = groundAt({-5, 0, 3});
+    const glm::u8vec4 pastTheEnd = groundAt({2.4f, 0, 0});
+    const glm::u8vec4 beside = groundAt({0, 0, 1.2f});
+    ASSERT_GT(open.g, open.r) << "the camera sees the ground";
+    EXPECT_LT(pastTheEnd.g + 10, open.g) << "the shadow reaches past the end of the body";
+    EXPECT_NEAR(beside.g, open.g, 3) << "but not far to its side";
 }
 
 TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
