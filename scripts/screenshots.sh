@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Plays the game under Xvfb with the software renderer and writes the reference
 # screenshots under docs/: the consent screen, the main menu, the level list, the loading
-# screen, the start of a level and the tractor driving. The menus are clicked as a player would; when the
-# clicks do not reach the level (scenes still being authored), the level shots come from
-# a second run started in it directly, and the script says so.
+# screen, the vehicle showroom, the mode and story screens, a level's start panel, the
+# tractor driving to its field with a machine hitched, and the tractor working the field.
+# Every screen is clicked as a player would; the run fails when the clicks do not reach
+# the level. The runs are capped at 60 frames a second so a script's "seconds" are game
+# seconds (the game clock follows real frame time in a window).
 #
 #   scripts/screenshots.sh [FURROW_BINARY]     default: build/release/src/app/furrow
+#   scripts/screenshots.sh figures [FURROW_BINARY] [LEVEL...]
+#                       no pictures: 900 uncapped frames each of the main menu and of the
+#                       given levels (0-based; default 28, the most tiles, and 24), in a
+#                       hidden window, driving; one line of figures per scene
 #   FURROW_ASSETS=DIR   another assets folder
 #   SHOTS=DIR           where the pictures go (default docs/)
 #
-# Also prints the frame statistics of each run (median, 99th percentile, draw calls,
-# peak memory) at 1280x720.
+# Also prints the frame statistics of each run (median and 99th-percentile work time per
+# frame, draw calls, peak memory) at 1280x720; scripts/screenshots.sh figures measures
+# the main menu and the heaviest level uncapped in a hidden window.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+mode=shots
+if [ "${1:-}" = figures ]; then mode=figures; shift; fi
 furrow="${1:-$root/build/release/src/app/furrow}"
+[ $# -gt 0 ] && shift
 shots="${SHOTS:-$root/docs}"
 assets="${FURROW_ASSETS:-$root/assets}"
 if [ ! -x "$furrow" ]; then
@@ -21,15 +31,53 @@ if [ ! -x "$furrow" ]; then
   exit 2
 fi
 command -v xvfb-run >/dev/null || { echo "screenshots: xvfb-run is missing (apt-get install xvfb xauth)" >&2; exit 2; }
-mkdir -p "$shots"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
 
+if [ $mode = figures ]; then
+  measure() {   # measure NAME SCRIPT
+    rm -rf "$work/data"
+    xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --hidden --width 1280 --height 720 --no-vsync --stats \
+      --assets "$assets" --data-dir "$work/data" --script "$2" --scene MainMenu >"$work/out" 2>"$work/err"
+    local status=$?
+    grep -h '"error"' "$work/out" | sed "s/^/  $1: /"
+    grep -h '^furrow: frames' "$work/err" | sed "s/^furrow: /  $1: /"
+    [ $status -eq 0 ] || { grep -h '^furrow:' "$work/err" | sed "s/^/  $1 failed: /"; return 1; }
+  }
+  printf 'frames 900\nquit\n' >"$work/menu.txt"
+  measure MainMenu "$work/menu.txt" || exit 1
+  for level in "${@:-28 24}"; do
+    for n in $level; do
+      # The level list's choice, then the level itself: a few menu frames, the rest in it.
+      cat >"$work/level.txt" <<EOF
+frames 2
+pref set int unlockedlevel 30
+pref set int CurrentLevel $n
+call /Menu UI_Handler.Onlevel_click $n
+load GamePlay
+frames 30
+click /HUD/Panels/Start/OK
+axis Vertical 1
+frames 300
+axis Horizontal 0.3
+frames 300
+axis Horizontal -0.3
+frames 270
+quit
+EOF
+      measure "GamePlay level $n" "$work/level.txt" || exit 1
+    done
+  done
+  exit 0
+fi
+
+mkdir -p "$shots"
+
 run() {   # run NAME SCRIPT [furrow options...]
   local name="$1" script="$2"
   shift 2
-  xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --width 1280 --height 720 --no-vsync --stats \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --width 1280 --height 720 --max-fps 60 --stats \
     --assets "$assets" --data-dir "$work/data-$name" --script "$script" "$@" \
     >"$work/$name.out" 2>"$work/$name.err"
   local status=$?
@@ -50,34 +98,63 @@ seconds 30
 quit
 EOF
 
+# A saved game that has reached the later levels, so the list can offer the first one
+# with a crop field; then every menu screen is clicked as a player would, into the level.
 cat >"$work/menus.txt" <<EOF
-# The main menu, then the level list.
+pref set int unlockedlevel 30
 frames 30
 screenshot $shots/menu.png
 click "/Canvas/Main Panel/Play Button"
 seconds 2
-screenshot $shots/levels.png
-# The list opens at the last level reached: step back to Level 1, then start it.
-$(for i in 1 2 3 4 5 6 7 8 9 10; do printf 'click "/Canvas/Level Panel/Prev Button"\nframes 20\n'; done)
+# The list opens at the last level reached: step back to Level 1, then on to Level 8.
+$(for i in $(seq 30); do printf 'click "/Canvas/Level Panel/Prev Button"\nframes 5\n'; done)
+$(for i in $(seq 7); do printf 'click "/Canvas/Level Panel/Next Button"\nframes 20\n'; done)
 seconds 1
+screenshot $shots/levels.png
 click "/Canvas/Level Panel/Start Button"
-# The loading screen, then the level.
-seconds 3
+# The loading screen, then the vehicle showroom, the mode and the story screens.
+seconds 1.5
 screenshot $shots/loading.png
-seconds 20
-frames 30
+seconds 8
+screenshot $shots/showroom.png
+click "/Canvas/Shop/Play Button"
+seconds 2
+screenshot $shots/mode.png
+click "/Canvas/Mode Panel/Career Button"
+seconds 2
+screenshot $shots/story.png
+click "/Canvas/Chapter Panel/Story Button"
+seconds 6
+# The level's start panel; OK starts the clock.
 screenshot $shots/level.png
 click /HUD/Panels/Start/OK
 frames 10
-tap Mount
+# Drive to the plainer in the machine yard, hitch it (Mount), switch it on.
+axis Horizontal 0.12
 axis Vertical 1
-seconds 3
-axis Horizontal 0.6
-seconds 1.5
+seconds 1.2
 axis Horizontal 0
+seconds 0.9
+axis Vertical -1
+seconds 0.8
+axis Vertical 0
+frames 5
+tap Mount
+seconds 1
+click /HUD/Game/Controls/MachineButton
+# North to the field, bearing a little left.
+axis Vertical 1
+axis Horizontal -0.2
+seconds 1.45
+axis Horizontal 0
+seconds 2
 screenshot $shots/driving.png
-seconds 3
+# Onto the field, easing off to let the plainer work it.
+seconds 1.8
+axis Vertical 0
+seconds 1
 screenshot $shots/field.png
+get /Levels/Level07/Field Field_Manager.CurrentProgress
 quit
 EOF
 
@@ -86,10 +163,10 @@ run startup "$work/startup.txt"
 grep -q '"scene":"MainMenu"' "$work/startup.out" || echo "screenshots: the startup screens did not lead to the main menu"
 echo "screenshots: clicking through the menus"
 run menus "$work/menus.txt" --scene MainMenu
+status=0
 if ! grep -q '"scene":"GamePlay"' "$work/menus.out"; then
-  echo "screenshots: the clicks did not reach the level; its pictures come from a run started in it"
-  sed -n '/^screenshot .*level.png/,$p' "$work/menus.txt" >"$work/level.txt"
-  sed -i '1i frames 30' "$work/level.txt"
-  run level "$work/level.txt" --scene GamePlay
+  echo "screenshots: the clicks did not reach the level" >&2
+  status=1
 fi
 ls -l "$shots"/*.png 2>/dev/null | awk '{print "  " $NF " " $5 " bytes"}'
+exit $status
