@@ -60,8 +60,11 @@ def main():
     runs = load(paths)
     rows = []
     for figure, bench, what, unit, goal in FIGURES:
-        run = next((r for n, r in runs.items() if n == bench or n.startswith(bench + "/")), None)
-        measured = value(run, what, unit) if run and not run.get("error_occurred") else None
+        matching = [r for n, r in runs.items() if (n == bench or n.startswith(bench + "/")) and not r.get("error_occurred")]
+        values = [v for v in (value(r, what, unit) for r in matching) if v is not None]
+        # Several runs of one figure (a benchmark over every level): the worst one counts.
+        worst = min if goal and goal[0] == ">=" else max
+        measured = worst(values) if values else None
         goal_text, ok = "measured", None
         if goal and goal[0] == "within2x":
             base = runs.get(goal[1])

@@ -4,8 +4,8 @@
 // one core; the goal is 20,000.
 //
 // The scene is the shipped assets/scenes/GamePlay.json when it exists (every level's
-// environment), else the test copy; FURROW_FRAME_SCENE names another file. Each level
-// index given to the benchmark is set before the scene loads.
+// environment), else the test copy; FURROW_FRAME_SCENE names another file. The level
+// index (the argument, 0..29) is set before the scene loads.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +51,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.SetLabel(scene.filename().string());
     fs::remove_all(data);
 }
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Every level of the campaign: the slowest is the figure.
+BENCHMARK(BM_GamePlayFrame)->DenseRange(0, 29)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
