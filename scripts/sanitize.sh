@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with sanitizers and runs the tests under them; any report fails the run.
 #   scripts/sanitize.sh address   clang, ASan+UBSan (and the fuzzers' coverage): every
-#                                 test, the kill test and every fuzz seed (build/ci-asan)
+#                                 test, the campaign, the kill test and every fuzz seed
+#                                 (build/ci-asan)
 #   scripts/sanitize.sh thread    clang, TSan: the tests of the threaded parts: the ad and
 #                                 analytics stand-ins and the executor (sdk, game_ads), web
 #                                 requests (net), scene loads on a worker (scene, ui) and
@@ -22,7 +23,12 @@ case $mode in
     cmake --build "$dir" -j "$(nproc)"
     export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-    with_display ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 -E '^window\.'
+    # The campaign's replay and the idle levels repeat the campaign's code for minutes
+    # under ASan; scripts/test.sh runs them on the release program (FURROW_ASAN_ALL=1
+    # runs them here too).
+    skip='^(window\.|app\.campaign_replay$|app\.level_idle_)'
+    [ -n "${FURROW_ASAN_ALL:-}" ] && skip='^window\.'
+    with_display ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900 -E "$skip"
     # The window tests load the system's OpenGL drivers, which leave allocations behind
     # after they are unloaded (no module left to name in a suppression): every check
     # but the leak check.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs what CI runs (.ci/run calls this).
 #   scripts/test.sh          everything CI runs:
-#                              1. the release program (g++ -O2) and its asset checks
-#                              2. every test, the kill test and the fuzz seeds under ASan+UBSan
+#                              1. the release program (g++ -O2): asset checks, the campaign,
+#                                 its replay and the idle levels
+#                              2. every test, the campaign, the kill test and the fuzz seeds
+#                                 under ASan+UBSan
 #                              3. the threaded parts' tests under TSan
 #                              4. each fuzzer for FURROW_FUZZ_SECONDS (default 45) seconds
 #   scripts/test.sh quick    the quick local path: the release build of everything and
@@ -26,16 +28,16 @@ case $mode in
     step "release program"
     cmake --preset release >/dev/null
     cmake --build --preset release --target furrow
-    with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300 \
-      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField)$'
+    # The asset checks, the plough script and the long campaign runs (label "campaign":
+    # the campaign, its replay, each level left idle) on the optimised program.
+    with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \
+      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField|app\.campaign|app\.campaign_replay|app\.level_idle_[0-9]+)$'
 
     step "ASan+UBSan: every test, the kill test, the fuzz seeds"
     scripts/sanitize.sh address
 
-    # The headless campaign: the autopilot's campaign and its replay are ctest tests
-    # (label "campaign"), so the step above already runs them under ASan+UBSan. A run of
-    # its own would go here:
-    #   build/ci-asan/src/app/furrow --headless --autopilot --campaign --data-dir "$(mktemp -d)"
+    # The headless campaign under ASan+UBSan is the ctest test app.campaign in the step
+    # above (the autopilot plays every level from a fresh data folder).
 
     step "TSan: the threaded parts"
     scripts/sanitize.sh thread
