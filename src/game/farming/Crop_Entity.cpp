@@ -53,9 +53,10 @@ furrow::Routine Crop_Entity::Init() {
     if (Field_Manager* field = _fieldManager.get()) {
         const CropStatus status = field->cropStatus;
         if (isStage(status)) {
-            // An earlier overlay stays where it is; only the newest is tracked in clone.
-            if (furrow::SceneObject* overlay = overlayCopy(*field, status))
-                clone = furrow::engine().scene().instantiate(*overlay, object().position(), object().rotation(), &object());
+            // The new stage's overlay replaces the earlier one: Init runs again on every
+            // SetStatus, and an overlay left behind would outlive the work that changes
+            // clone, so a worked tile would still look untouched.
+            putOverlay(overlayCopy(*field, status));
             putGround(field->landFor(status));
         }
     }

@@ -129,6 +129,21 @@ TEST_F(FarmingTest, SetStatusAfterWorkChangesLooksWithoutRecounting) {
     EXPECT_EQ(overlays(tile(field, 9)), std::vector<std::string>{"Stubble"});
 }
 
+TEST_F(FarmingTest, RepeatedSetStatusLeavesOneOverlaySoAWorkedTileLooksWorked) {
+    Field_Manager& field = makeField(4, CropStatus::Plowed);
+    engine.runFrames(1);
+    field.SetStatus(CropStatus::Plowed);
+    field.SetStatus(CropStatus::Plowed);
+    engine.runFrames(1);
+    EXPECT_EQ(overlays(tile(field, 0)), std::vector<std::string>{"Furrows"});
+
+    Rig seeder = makeRig(MachineType::Seeding_Machine);
+    engine.runFrames(1);
+    sweep(seeder, field, 2);
+    EXPECT_EQ(overlays(tile(field, 0)), std::vector<std::string>{"Seedlings"}) << "no furrows left under the seedlings";
+    EXPECT_EQ(overlays(tile(field, 3)), std::vector<std::string>{"Furrows"});
+}
+
 TEST_F(FarmingTest, FieldWithoutOnStartKeepsSceneLooksUntilSetStatus) {
     Field_Manager& field = makeField(2, CropStatus::Riped, FarmType::Wheat, /*onStart=*/false);
     engine.runFrames(2);
