@@ -54,11 +54,6 @@ float zoneReach(const SceneObject& o) {
     return best > 0.0f ? best : 1.5f;
 }
 
-bool isActiveBehaviour(const Component* c) {
-    auto* b = dynamic_cast<const Behaviour*>(c);
-    return b && b->enabled() && b->object().activeInScene();
-}
-
 }  // namespace
 
 bool SeenButton::does(std::string_view method) const {

@@ -14,6 +14,11 @@
 // its owner's deactivation or destruction. Pass coroutine arguments by value: a
 // reference parameter may dangle by the time the routine resumes; for the same reason
 // never write a capturing lambda as a coroutine.
+//
+// GCC 12 destroys a temporary in a co_await operand twice. A wait that owns something
+// (a condition capturing a shared_ptr, an awaiter holding a resource) gets a name first:
+//   wait::Until fetched([request] { return request->isDone(); });
+//   co_await fetched;
 #include <coroutine>
 #include <cstdint>
 #include <exception>
