@@ -46,28 +46,7 @@ void L1_Script::update() {
         if (checkCorn) bar->setValue(progress(_cornField, "_cornField"));
     }
     if (paused()) return;
-    switch (firstOpen(2)) {
-        case 0:
-            Objectives[0] = carries(currentVehicle(), _machineType);
-            if (!Objectives[0]) return;
-            _score = ObjectiveScore;
-            updateScore();
-            if (checkWheat) showText(1, 0);
-            if (checkCorn) {
-                if (checkWheat) showText(2, 1);
-                else showText(1, 0);
-            }
-            return;
-        case 1:
-            Objectives[1] = fieldTest(FieldThreshold);
-            if (checkCorn) showActivity(0);
-            if (!Objectives[1] || levelComplete) return;
-            _score = ObjectiveScore;
-            updateScore();
-            endLevel(LevelEndScore);
-            return;
-        default: return;
-    }
+    fetchMachineThenWorkFields(_machineType, FieldThreshold, ObjectiveScore, LevelEndScore, false);
 }
 
 }  // namespace game

@@ -33,29 +33,7 @@ void L1_Script1::start() {
 void L1_Script1::update() {
     furrow::log::error(progress(_wheatField, "_wheatField"));
     if (paused()) return;
-    switch (firstOpen(2)) {
-        case 0:
-            Objectives[0] = carries(currentVehicle(), _machineType);
-            if (!Objectives[0]) return;
-            _score = ObjectiveScore;
-            updateScore();
-            if (checkWheat) showText(1, 0);
-            if (checkCorn) {
-                if (checkWheat) showText(2, 1);
-                else showText(1, 0);
-            }
-            return;
-        case 1:
-            Objectives[1] = fieldTest(FieldThreshold);
-            if (checkCorn) showActivity(0);
-            if (!Objectives[1] || levelComplete) return;
-            _score = ObjectiveScore;
-            updateScore();
-            furrow::log::debug("Level Complete Called");
-            endLevel(LevelEndScore);
-            return;
-        default: return;
-    }
+    fetchMachineThenWorkFields(_machineType, FieldThreshold, ObjectiveScore, LevelEndScore, true);
 }
 
 }  // namespace game

@@ -160,4 +160,31 @@ void ObjectiveScript::showFieldTexts() {
     }
 }
 
+void ObjectiveScript::fetchMachineThenWorkFields(MachineType machine, float threshold, int objectiveScore,
+                                                 int endScore, bool logComplete) {
+    switch (firstOpen(2)) {
+        case 0:
+            Objectives[0] = carries(currentVehicle(), machine);
+            if (!Objectives[0]) return;
+            _score = objectiveScore;
+            updateScore();
+            if (checkWheat) showText(1, 0);
+            if (checkCorn) {
+                if (checkWheat) showText(2, 1);
+                else showText(1, 0);
+            }
+            return;
+        case 1:
+            Objectives[1] = fieldTest(threshold);
+            if (checkCorn) showActivity(0);
+            if (!Objectives[1] || levelComplete) return;
+            _score = objectiveScore;
+            updateScore();
+            if (logComplete) furrow::log::debug("Level Complete Called");
+            endLevel(endScore);
+            return;
+        default: return;
+    }
+}
+
 }  // namespace game

@@ -93,6 +93,11 @@ protected:
     void enableParticle(int toolIndex);
     // The usual texts for the fields to work: wheat in slot 0, corn in the next slot.
     void showFieldTexts();
+    // The machine levels' chain, one objective tested per call: 0 the current vehicle
+    // carries machine, 1 the field test at threshold; each pays objectiveScore and the
+    // level ends with endScore, after "Level Complete Called" when logComplete.
+    void fetchMachineThenWorkFields(MachineType machine, float threshold, int objectiveScore, int endScore,
+                                    bool logComplete);
 
     void warnOnce(const std::string& key, const std::string& text);
 

@@ -15,10 +15,10 @@ namespace {
 
 bool knownKey(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
 
-std::string padAxisName(const std::string& spec) { return !spec.empty() && spec[0] == '-' ? spec.substr(1) : spec; }
+std::string padAxisName(const std::string& entry) { return !entry.empty() && entry[0] == '-' ? entry.substr(1) : entry; }
 
-bool knownPadAxis(const std::string& spec) {
-    return SDL_GameControllerGetAxisFromString(padAxisName(spec).c_str()) != SDL_CONTROLLER_AXIS_INVALID;
+bool knownPadAxis(const std::string& entry) {
+    return SDL_GameControllerGetAxisFromString(padAxisName(entry).c_str()) != SDL_CONTROLLER_AXIS_INVALID;
 }
 
 bool knownPadButton(const std::string& name) {
