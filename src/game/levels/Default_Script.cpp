@@ -9,12 +9,7 @@ void Default_Script::bind(furrow::Binder<Default_Script>& b) {
     bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
     bindShared(b, "Arrow2", &ObjectiveScript::Arrow2);
     bindShared(b, "Objectives", &ObjectiveScript::Objectives);
-    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
-    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
-    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
-    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
-    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
-    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindFieldChecks(b);
     bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
     bindInitializeFields(b);
 }

@@ -18,12 +18,7 @@ void L1_Script::bind(furrow::Binder<L1_Script>& b) {
     bindShared(b, "Arrow2", &ObjectiveScript::Arrow2);
     bindShared(b, "Objectives", &ObjectiveScript::Objectives);
     bindShared(b, "Activities", &ObjectiveScript::Activities);
-    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
-    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
-    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
-    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
-    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
-    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindFieldChecks(b);
     bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
     bindShared(b, "_machineType", &ObjectiveScript::_machineType);
     bindShared(b, "_score", &ObjectiveScript::_score);

@@ -21,12 +21,7 @@ void L7_Script::bind(furrow::Binder<L7_Script>& b) {
     bindShared(b, "Arrow4", &ObjectiveScript::Arrow4);
     bindShared(b, "Objectives", &ObjectiveScript::Objectives);
     bindShared(b, "Activities", &ObjectiveScript::Activities);
-    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
-    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
-    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
-    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
-    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
-    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindFieldChecks(b);
     bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
     bindShared(b, "_score", &ObjectiveScript::_score);
     b.field("Progress_Slider", &L7_Script::Progress_Slider)

@@ -55,6 +55,16 @@ protected:
     static void bindShared(furrow::Binder<T>& b, const char* name, F ObjectiveScript::*member) {
         b.field(name, static_cast<F T::*>(member));
     }
+    // The field checks every field-working script binds: which fields, their stages.
+    template <class T>
+    static void bindFieldChecks(furrow::Binder<T>& b) {
+        bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
+        bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
+        bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
+        bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
+        bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
+        bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    }
     template <class T>
     static void bindInitializeFields(furrow::Binder<T>& b) {
         b.method("InitializeFields", static_cast<void (T::*)()>(&ObjectiveScript::InitializeFields));

@@ -21,12 +21,7 @@ void Tutorial_Script::bind(furrow::Binder<Tutorial_Script>& b) {
     bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
     bindShared(b, "Objectives", &ObjectiveScript::Objectives);
     bindShared(b, "Activities", &ObjectiveScript::Activities);
-    bindShared(b, "checkWheat", &ObjectiveScript::checkWheat);
-    bindShared(b, "_wheatCropStatus", &ObjectiveScript::_wheatCropStatus);
-    bindShared(b, "_wheatField", &ObjectiveScript::_wheatField);
-    bindShared(b, "checkCorn", &ObjectiveScript::checkCorn);
-    bindShared(b, "_cornCropStatus", &ObjectiveScript::_cornCropStatus);
-    bindShared(b, "_cornField", &ObjectiveScript::_cornField);
+    bindFieldChecks(b);
     bindShared(b, "Objectives_Text", &ObjectiveScript::Objectives_Text);
     bindShared(b, "_score", &ObjectiveScript::_score);
     b.field("Button_front", &Tutorial_Script::Button_front)
