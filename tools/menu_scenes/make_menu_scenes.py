@@ -260,7 +260,8 @@ def main_menu():
             obj("Stripes", comps=[stretch(14, 14, 14, 70), image("#00000022", raycast=False)]),
             label("Number", f"Level {i + 1}", 30, "#ffffff", rect=R(0.5, 1, 0, -8, W - 16, 48, 0.5, 1)),
             obj("Lock", active=False, comps=[stretch(), image("#212121cc", raycast=False)], children=[
-                label("Locked", f"Level {i + 1}\nLocked", 28, "#ffcc80", rect=R(0.5, 1, 0, -8, W, 80, 0.5, 1))]),
+                label("Locked", f"Level {i + 1}\nLocked", 28, "#ffcc80", rect=R(0.5, 1, 0, -8, W, 80, 0.5, 1))]
+                + ([label("Unlock", f"Win Level {i} to unlock", 18, "#ffe0b2", rect=R(0.5, 0.5, 0, -14, W - 16, 28))] if i else [])),
             button("Watch Video", R(0.5, 0, 0, 10, W - 30, 46, 0.5, 0), "#ff7043", "Watch a video to unlock",
                    [ev("/Menu", "RewardedVideoManger", "ShowRewardedVideo")], 18, active=False),
             obj("Blur", comps=[stretch(), image("#ffffff66", raycast=False)]),
@@ -285,11 +286,13 @@ def main_menu():
         button("Prev Button", R(0.5, 0.5, -600, 20, 70, 120), "#37474f", "<", [ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "PreviousButton")], 44),
         button("Next Button", R(0.5, 0.5, 600, 20, 70, 120), "#37474f", ">", [ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "NextButton")], 44),
         button("Start Button", R(0.5, 0, 140, 60, 260, 70, 0.5, 0), "#2e7d32", "Start", [ev(h, "UI_Handler", "Onlevel_select")], 32),
+        label("Locked Notice", "", 24, "#ffcc80", rect=R(0.5, 0, 0, 140, 900, 36, 0.5, 0)),
         button("Back Button", R(0.5, 0, -140, 60, 260, 70, 0.5, 0), "#546e7a", "Back", [
             ev(h, "UI_Handler", "OnBackLevelClicked"), ev(h, "UI_Handler", "OnOk_Click_Car", object="/Canvas/Level Panel"),
             ev(h, "UI_Handler", "OnSettingBack")], 32),
     ], active=False, comps=[
-        comp("LockHandler", type="Level_Selection", Locks=locks, LevelsText=labels),
+        comp("LockHandler", type="Level_Selection", Locks=locks, LevelsText=labels,
+             StartButton="/Canvas/Level Panel/Start Button", LockedNotice="/Canvas/Level Panel/Locked Notice"),
         comp("RewardedVideoManger", RewardedVideoObjects=videos)])
     # RewardedVideoManger sits on /Menu in the events above; keep the path right.
     level_panel["components"][-1:] = []

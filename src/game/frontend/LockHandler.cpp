@@ -4,6 +4,7 @@
 #include "game/core/Progress.h"
 #include "game/frontend/UI_Handler.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -21,6 +22,8 @@ void LockHandler::bind(furrow::Binder<LockHandler>& b) {
      .field("Locks", &LockHandler::Locks)
      .field("LevelsText", &LockHandler::LevelsText)
      .field("NotEnoughMoney", &LockHandler::NotEnoughMoney)
+     .field("StartButton", &LockHandler::StartButton)
+     .field("LockedNotice", &LockHandler::LockedNotice)
      .field("index", &LockHandler::index)
      .field("check", &LockHandler::check)
      .field("Prefvalue", &LockHandler::Prefvalue)
@@ -56,11 +59,21 @@ void LockHandler::update() {
                 show(Locks[i], !playable);
                 if (i < LevelsText.size()) show(LevelsText[i], playable);
             }
+            const std::string notice = lockedText(Level_Manager::levels, unlocked);
+            if (auto* start = StartButton.get()) start->interactable = notice.empty();
+            if (auto* text = LockedNotice.get()) text->text = notice;
             break;
         }
         case UI_Type::Weapon_Selection: break;
     }
     if (Select && Buy) Buy->setActive(check);
+}
+
+std::string LockHandler::lockedText(int slot, int unlocked) {
+    if (slot >= 0 && slot < unlocked) return {};
+    if (slot <= 0) return "Level 1 is locked";
+    // Levels open one at a time: winning the one before a slot opens it.
+    return "Level " + std::to_string(slot + 1) + " is locked: win Level " + std::to_string(slot) + " to unlock it";
 }
 
 void LockHandler::BuyItem() {

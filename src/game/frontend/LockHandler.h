@@ -13,6 +13,7 @@
 #include "platform/runtime/Engine.h"
 
 namespace furrow::ui {
+class Button;
 class Text;
 }
 
@@ -35,6 +36,10 @@ public:
     std::vector<furrow::Ref<furrow::SceneObject>> Locks;
     std::vector<furrow::Ref<furrow::SceneObject>> LevelsText;   // may be shorter than Locks
     furrow::Ref<furrow::SceneObject> NotEnoughMoney;            // optional
+    // Level slots, both optional: the start control is not interactable while the
+    // centred slot is locked, and the notice says which win unlocks it.
+    furrow::Ref<furrow::ui::Button> StartButton;
+    furrow::Ref<furrow::ui::Text> LockedNotice;
     int index = 0;              // item the buy control applies to
     bool check = false;         // the shown item is locked
     std::string Prefvalue;      // ownership key of the shown item; empty: none
@@ -43,6 +48,10 @@ public:
     void update() override;
 
     void BuyItem();
+
+    // What the notice says for a level slot (0-based) with `unlocked` levels open;
+    // empty when the slot can be started.
+    static std::string lockedText(int slot, int unlocked);
 
 private:
     SceneArrays arrays_;

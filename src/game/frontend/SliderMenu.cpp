@@ -86,6 +86,13 @@ void SliderMenu::start() {
     // One slide has no neighbour to step to; a step of 0 keeps every target on it.
     ScrollSteps = n > 0.0f ? 1.0f / n : 0.0f;
     for (int i = 0; i < Level_Manager::levels; ++i) NextButton();
+    started_ = true;
+}
+
+void SliderMenu::onEnable() {
+    if (!started_) return;
+    k = 0.0f;
+    for (int i = 0; i < Level_Manager::levels; ++i) NextButton();
 }
 
 int SliderMenu::slideAt(float v) const {

@@ -63,6 +63,9 @@ public:
     int SlidesInView = 0;
 
     void start() override;
+    // Shown again after its start (the list reopened): glides to the slide of the
+    // current levels, as at start-up.
+    void onEnable() override;
     void update() override;
 
     void NextButton();
@@ -77,6 +80,7 @@ private:
     void lookOf(int i, int centred);
 
     SceneArrays arrays_;
+    bool started_ = false;
 };
 
 }  // namespace game

@@ -167,6 +167,10 @@ void UI_Handler::showroomCamera(float dt) {
 // ---- level slots ----
 
 void UI_Handler::OnPlayClicked() {
+    // The list opens on the furthest level the player can start, not on whatever
+    // level index the process last held (a fresh start would show a locked slide).
+    const int unlocked = store().getInt(UnlockedLevels);
+    Level_Manager::levels = std::clamp(unlocked - 1, 0, Level_Manager::Total_Levels);
     panel(kMainPanel, false);
     panel(kLevelPanel, true);
     show(privacyBTN, false);
