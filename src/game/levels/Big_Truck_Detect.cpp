@@ -28,13 +28,14 @@ void Big_Truck_Detect::updateScore(int score) {
 
 void Big_Truck_Detect::onTriggerEnter(furrow::Collider& other) {
     furrow::SceneObject& o = other.object();
+    if (!entries_.admit(o)) return;
     const std::string& tag = o.tag();
     auto& v = vehicles_;
     if (tag == "checkpoint") {
         if (auto* chain = My_CheckPoints::instance.get()) chain->CheckTriggerEnter();
     } else if (tag == "finalpoint") {
         v.freeze(3);
-        furrow::engine().scene().destroy(&o);
+        entries_.consume(o);
         updateScore(FinishScore);
         levelEnd(500);
         if (L1_Script* script = L1_Script::instance.get()) script->levelComplete = true;
@@ -42,13 +43,13 @@ void Big_Truck_Detect::onTriggerEnter(furrow::Collider& other) {
         v.lock(3);
         callLater("FinalOff", HandOverDelay);
     } else if (tag == "cube4") {
-        furrow::engine().scene().destroy(&o);
+        entries_.consume(o);
         VehicleDirector::setKinematic(tool(0), true);
         updateScore(FinishScore);
         levelEnd(500);
         callLater("Cube4off", HandOverDelay);
     } else if (tag == "salajpark") {
-        furrow::engine().scene().destroy(&o);
+        entries_.consume(o);
         v.freeze(3);
         levelEnd(200);
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Big_Truck_Detect: on the truck of the delivery levels; entering a tagged object runs
 // that tag's sequence (checkpoints, the final delivery, the hand-over to vehicle 4,
-// parking). Any other tag does nothing.
+// parking). Any other tag does nothing. The truck enters an object once, whichever of
+// its colliders touch it (PadEntries).
 #include <vector>
 
+#include "game/levels/PadEntries.h"
 #include "game/levels/VehicleDirector.h"
 #include "platform/runtime/Engine.h"
 
@@ -39,6 +41,7 @@ private:
     void updateScore(int score);
 
     VehicleDirector vehicles_;
+    PadEntries entries_;
 };
 
 }  // namespace game

@@ -35,7 +35,7 @@ void tigger_objects::updateScore(int score) {
     if (auto* outcome = Level_Changer::instance()) outcome->UpdateScore(score);
 }
 
-void tigger_objects::destroy(furrow::SceneObject& object) { furrow::engine().scene().destroy(&object); }
+void tigger_objects::destroy(furrow::SceneObject& object) { entries_.consume(object); }
 
 // The hint on button 1 of the scene's button hints, when the scene has them.
 void tigger_objects::hint(bool blinking) {
@@ -52,6 +52,7 @@ void tigger_objects::hint(bool blinking) {
 
 void tigger_objects::onTriggerEnter(furrow::Collider& other) {
     furrow::SceneObject& o = other.object();
+    if (!entries_.admit(o)) return;
     const std::string& tag = o.tag();
     auto& v = vehicles_;
     if (tag == "connect") {

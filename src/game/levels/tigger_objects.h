@@ -4,11 +4,14 @@
 // bus accident, parking and the level end). Any other tag does nothing. Objects that
 // fire once are destroyed by their row ("connect" and "checkpoint" fire every time).
 //
+// A vehicle enters an object once, whichever of its colliders touch it (PadEntries).
+//
 // Follow-ups run by name after a delay of scaled time; those scheduled later than the
 // level end's outcome (two seconds) wait while the outcome holds the time scale at 0.
 // Follow-ups that reach for a running L1_Script do the rest without it.
 #include <string>
 
+#include "game/levels/PadEntries.h"
 #include "game/levels/VehicleDirector.h"
 #include "platform/runtime/Engine.h"
 
@@ -52,6 +55,7 @@ private:
     void destroy(furrow::SceneObject& object);
 
     VehicleDirector vehicles_;
+    PadEntries entries_;
 };
 
 }  // namespace game

@@ -748,6 +748,7 @@ void PhysicsWorld::forCandidates(const glm::vec3& lo, const glm::vec3& hi, Fn&& 
 // ---- the step ----
 
 void PhysicsWorld::step(float dt) {
+    ++stepCount_;
     sweepStatics();
     // Moving colliders: new shapes where something changed; those without a body that
     // stood still long enough rejoin the grid (before it is brought up to date, so

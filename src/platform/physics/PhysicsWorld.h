@@ -84,6 +84,8 @@ public:
     void fixedStep(Engine&, float dt) override { step(dt); }
     // One fixed step of dt seconds; the engine calls it, tests and benchmarks may too.
     void step(float dt);
+    // Steps taken so far; the callbacks of one step all see the same number.
+    std::uint64_t stepCount() const { return stepCount_; }
 
     // Ray casts. A ray that starts inside a collider does not hit that collider.
     // A zero-length or non-finite ray is reported once per requester and hits nothing.
@@ -163,6 +165,7 @@ private:
     std::vector<Body*> bodies_;
     std::vector<std::uint64_t> contacts_;    // sorted pair keys, touching after the last step
     std::vector<std::uint64_t> current_;
+    std::uint64_t stepCount_ = 0;
     std::vector<Event> events_;              // waiting for delivery after the next step
     std::vector<Event> delivering_;
     std::uint32_t stamp_ = 0;

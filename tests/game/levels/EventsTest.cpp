@@ -272,6 +272,8 @@ TEST_F(LevelsTest, TruckCube4HandsOverToVehicle4ThreeSecondsLater) {
     truck->setActive(true);
     truck->getComponent<furrow::Body>()->isKinematic = true;
     truck->addComponent<furrow::BoxCollider>()->size = {1, 1, 1};
+    // A second collider on the truck enters the pad in the same step: it still pays once.
+    engine.scene().createObject("Load", truck)->addComponent<furrow::BoxCollider>()->size = {2, 1, 2};
     std::vector<furrow::Ref<furrow::SceneObject>> tools(9);
     tools[0] = truck;   // the truck itself is the vehicle among the tools
     for (int i : {5, 6, 7, 8}) tools[static_cast<std::size_t>(i)] = marker("Tool" + std::to_string(i), i == 5 || i == 6);

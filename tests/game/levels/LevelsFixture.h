@@ -35,12 +35,19 @@ protected:
         buildHud();
         wheat = &makeField("Wheat", FarmType::Wheat);
         corn = &makeField("Corn", FarmType::Corn);
-        // Vehicle 0 is the tractor: tagged, with machinery and a collider for zones.
+        // Vehicle 0 is the tractor: tagged, with machinery and the shipped tractor's two
+        // colliders, its solid hull and its working trigger, so that a zone can be
+        // entered by both in one step.
         tractor = obj("/Vehicles/Vehicle0");
         tractor->setTag("Tractor");
         tractor->getComponent<furrow::Body>()->isKinematic = true;
-        auto* box = tractor->addComponent<furrow::BoxCollider>();
-        box->size = {1, 1, 1};
+        auto* hull = tractor->addComponent<furrow::BoxCollider>();
+        hull->size = {2.2f, 2.6f, 4.2f};
+        hull->center = {0.0f, 1.3f, 0.0f};
+        auto* worker = engine.scene().createObject("Worker", tractor)->addComponent<furrow::BoxCollider>();
+        worker->isTrigger = true;
+        worker->size = {4.4f, 1.2f, 9.0f};
+        worker->center = {0.0f, 0.5f, -1.0f};
         machinery = tractor->addComponent<FarmingMachinery>();
         machinery->_machineType = MachineType::Tractor;
         engine.runFrames(1);
