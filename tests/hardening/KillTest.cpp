@@ -63,6 +63,8 @@ struct Op {
             case Win: {
                 const long long coins = std::min<long long>(INT_MAX, 0LL + intOf(s, "money") + rewardFor(number));
                 s["money"] = std::to_string(coins);
+                s["stats.coinsEarned"] =
+                    std::to_string(std::min<long long>(INT_MAX, 0LL + intOf(s, "stats.coinsEarned") + rewardFor(number)));
                 const int unlocked = intOf(s, "unlockedlevel");
                 if (unlocked == number + 1) s["unlockedlevel"] = std::to_string(number + 2);
                 break;

@@ -500,6 +500,13 @@ def panel(name, title, colour, children, comps=None):
         obj("Title", comps=[rect((0.5, 1), (0, -20), (580, 60), (0.5, 1)), text(title, 40, "#ffffff")])] + children)
 
 
+def figure_row(name, caption, y, colour, size=30):
+    """A labelled figure on the win panel: the caption left, the number right."""
+    return obj(name, comps=[rect((0.5, 0.5), (0, y), (480, 44))], children=[
+        obj("Caption", comps=[rect((0, 0.5), (0, 0), (260, 44), (0, 0.5)), text(caption, 22, "#b8e0b8", "Left")]),
+        obj("Value", comps=[rect((1, 0.5), (0, 0), (220, 44), (1, 0.5)), text("$ 0000", size, colour, "Right")])])
+
+
 def hud():
     slot = lambda i: obj("Slot%d" % i, template="hud/message_slot",
                          overrides={"": {"position": [0, 0, 0]}} if False else None)
@@ -512,7 +519,7 @@ def hud():
         obj("DamageFlash", comps=[stretch(), comp("Image", color="#ff000000", raycastTarget=False)]),
         obj("TopBar", comps=[rect((0.5, 1), (0, -8), (1260, 64), (0.5, 1))], children=[
             obj("Clock", comps=[rect((1, 0.5), (0, 0), (170, 60), (1, 0.5)), image("#14202ccc")], children=[label("Text", "--:--", 38, "#ffe27a")]),
-            obj("Coins", comps=[rect((0, 0.5), (0, 0), (190, 60), (0, 0.5)), image("#14202ccc")], children=[label("Text", "0000", 32, "#ffd24a")]),
+            obj("Coins", comps=[rect((0, 0.5), (0, 0), (190, 60), (0, 0.5)), image("#14202ccc")], children=[label("Text", "$ 0000", 32, "#ffd24a")]),
             obj("Level", comps=[rect((0, 0.5), (200, 0), (150, 60), (0, 0.5)), image("#14202ccc")], children=[
                 label("Caption", "LEVEL", 18, "#b8c7d6", "Top", 2), obj("Number", comps=[rect((0.5, 0), (0, 4), (140, 36), (0.5, 0)), text("0", 30)])])]),
         obj("Messages", comps=[stretch()], children=slots + [counter]),
@@ -558,11 +565,14 @@ def hud():
             obj("Crashed", active=False, children=[obj("Text", comps=[rect((0.5, 0.5), (0, 40), (560, 50)), text("Your vehicle was stopped.", 26)])]),
             obj("TimeUp", active=False, children=[obj("Text", comps=[rect((0.5, 0.5), (0, 40), (560, 50)), text("Time is up!", 30, "#ffd24a")])]),
             restart((-110, 40)), menu((110, 40))], [comp("ShowMediumRectangle")]),
-        panel("Won", "LEVEL COMPLETE", "#1e4a26ee", [
-            obj("RewardCaption", comps=[rect((0.5, 0.5), (0, 70), (560, 40)), text("REWARD", 22, "#b8e0b8")]),
-            obj("Reward", comps=[rect((0.5, 0.5), (-120, 20), (220, 56)), text("0000", 40, "#ffd24a")]),
-            obj("Coins", comps=[rect((0.5, 0.5), (120, 20), (220, 56)), text("0000", 40, "#ffffff")]),
+        panel("Won", "LEVEL COMPLETE", "#1e4a26ff", [
+            # What the win paid, in its two parts, then the coins held now.
+            figure_row("LevelReward", "LEVEL REWARD", 100, "#ffd24a"),
+            figure_row("Score", "SCORE", 58, "#ffd24a"),
+            figure_row("Paid", "PAID", 10, "#ffe27a", 36),
+            figure_row("Coins", "YOUR COINS", -40, "#ffffff"),
             button("Next", "NEXT LEVEL", (0.5, 0), (150, 40), (220, 60), [click(LC, "Level_Changer", "OnNextCLilck")]),
+            button("Finish", "FINISH", (0.5, 0), (150, 40), (220, 60), [click(LC, "Level_Changer", "ShowCampaignComplete")], "#e3b92c"),
             menu((-150, 40)),
             button("Review", "RATE", (0.5, 0), (0, 40), (60, 60), [click(LC, "Level_Changer", "OnReview_Cick")], "#e3b92c", 16)],
             [comp("ShowMediumRectangle")]),
@@ -574,11 +584,13 @@ def hud():
         panel("FailedExtra", "", "#00000000", [], [comp("Show_Pexa_InterstitialAd")]),
         panel("WonExtra", "", "#00000000", [], [comp("Show_Kerno_InterstitialAd")]),
         panel("FailedBanner", "", "#00000000", []),
+        panel("Campaign", "CAMPAIGN COMPLETE", "#1e4a26ff", [
+            obj("Text", comps=[rect((0.5, 0.5), (0, 30), (560, 180)), text("", 28, "#ffffff")]),
+            menu((0, 40))]),
         panel("Start", "MISSION", "#14202cee", [
             obj("Objective", comps=[rect((0.5, 0.5), (0, 50), (560, 140)), text("", 28, "#ffffff")]),
             obj("RewardCaption", comps=[rect((0.5, 0.5), (-90, -50), (200, 40)), text("REWARD", 22, "#b8c7d6")]),
-            obj("Reward", comps=[rect((0.5, 0.5), (80, -50), (160, 44)), text("0000", 32, "#ffd24a")]),
-            obj("Coins", active=False, comps=[rect((0, 1), (20, -20), (10, 10)), text("0000", 10)]),
+            obj("Reward", comps=[rect((0.5, 0.5), (80, -50), (160, 44)), text("$ 0000", 32, "#ffd24a")]),
             obj("LevelNumber", comps=[rect((1, 1), (-20, -20), (80, 50), (1, 1)), text("0", 30, "#ffd24a")]),
             ok_button], [comp("MissionDescription", ObjectiveTextFields="/HUD/Panels/Start/Objective", reward="/HUD/Panels/Start/Reward")]),
     ])
@@ -664,12 +676,14 @@ def managers():
         audio="/Managers/Audio",
         wheat="/World/WheatDeco")
     outcome = comp("Level_Changer",
-        timeText="/HUD/Game/TopBar/Clock/Text", scoreText="/HUD/Game/TopBar/Coins/Text", scoreText1="/HUD/Panels/Start/Coins",
+        timeText="/HUD/Game/TopBar/Clock/Text", scoreText="/HUD/Panels/Won/Paid/Value", scoreText1="/HUD/Game/TopBar/Coins/Text",
         Level_Text="/HUD/Game/TopBar/Level/Number", Level_Text1="/HUD/Panels/Start/LevelNumber", Next="/HUD/Panels/Won/Next",
         panels=["/HUD/Panels/" + n for n in ("Pause", "Failed", "Won", "Unused", "Help", "FailedExtra", "WonExtra", "FailedBanner", "Start")],
         LevelFailedScenerios=["/HUD/Panels/Failed/Crashed", "/HUD/Panels/Failed/TimeUp"],
         mask="/HUD/Mask", objectiveText="/HUD/Panels/Start/Objective", objectiveTexts=["mission"],
-        coinsText="/HUD/Panels/Won/Coins", loadingImage="/HUD/Loading", loadingSlider=["/HUD/Loading/Bar"])
+        coinsText="/HUD/Panels/Won/Coins/Value", levelRewardText="/HUD/Panels/Won/LevelReward/Value",
+        levelScoreText="/HUD/Panels/Won/Score/Value", finishButton="/HUD/Panels/Won/Finish",
+        campaignPanel="/HUD/Panels/Campaign", campaignText="/HUD/Panels/Campaign/Text", loadingImage="/HUD/Loading", loadingSlider=["/HUD/Loading/Bar"])
     return obj("Managers", children=[
         obj("Level", comps=[level]), obj("Outcome", comps=[outcome]),
         obj("Audio", comps=[comp("SoundEmitter"), audio])])

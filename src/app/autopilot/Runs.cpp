@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace furrow::app {
@@ -34,6 +35,15 @@ constexpr const char* kGamePlay = "GamePlay";
 // Dividing by a power of ten (rather than multiplying by its inverse) gives the double
 // nearest the decimal, which prints short.
 double rounded(double v, double perUnit) { return std::round(v * perUnit) / perUnit; }
+
+// The digits of a coin figure as the screen shows it ("$ 0400" -> 400).
+long long figureOnScreen(const Ref<ui::Text>& text) {
+    long long value = 0;
+    if (auto* t = text.get())
+        for (char c : t->text)
+            if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+    return value;
+}
 
 // A data folder of its own for a run that was given none, removed at the end.
 class ScratchDir {
@@ -101,6 +111,8 @@ void RunWatcher::endFrame(Engine& engine) {
     r.outcome = o == Outcome::Won ? "won" : "lost";
     if (o == Outcome::Lost) r.time = limit;
     r.coins = engine.settings().getInt("money", 0) - moneyAtStart_;
+    if (o == Outcome::Won)
+        if (auto* outcome = game::Level_Changer::instance()) r.shownPaid = figureOnScreen(outcome->scoreText);
 }
 
 std::vector<LevelResult> RunWatcher::takeFinished() {
@@ -284,6 +296,8 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
     std::int64_t levelFrames = 0;
     const std::int64_t menuBudget = static_cast<std::int64_t>(120.0 / engine.options().headlessFrameTime);
     std::int64_t outcomeFrame = -1;
+    bool campaignShown = false;
+    int outcomeLevel = -1;
     while (!engine.quitRequested()) {
         if (engine.scenesLoaded() != scenes) {
             scenes = engine.scenesLoaded();
@@ -293,28 +307,46 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
             if (game::Level_Changer::instance()) pilot = std::make_unique<LevelPilot>(engine, run.hands);
         }
         if (pilot) {
+            // The campaign panel replaces the last win panel: the run ends there.
+            auto* outcome = game::Level_Changer::instance();
+            SceneObject* campaignPanel = outcome ? outcome->campaignPanel.get() : nullptr;
+            if (won.size() >= kLevelCount && campaignPanel && campaignPanel->activeInScene()) {
+                campaignShown = true;
+                break;
+            }
             pilot->beforeFrame();
             ++levelFrames;
             if (pilot->outcome() != Outcome::Playing) {
-                if (outcomeFrame < 0) outcomeFrame = engine.clock().frameCount;
-                int level = game::Level_Manager::levels;
+                // The level as it ended: Next moves the level index before the reload.
+                if (outcomeFrame < 0) {
+                    outcomeFrame = engine.clock().frameCount;
+                    outcomeLevel = game::Level_Manager::levels;
+                }
+                const int level = outcomeLevel;
                 if (pilot->outcome() == Outcome::Lost) {
                     lostAt = level;
                     break;
                 }
                 won.insert(level);
-                if (won.size() >= kLevelCount) break;
-                // Leave for the next level once the panels have had a moment.
-                if (engine.clock().frameCount - outcomeFrame == 30) {
+                // Leave for the next level once the panels have had a moment; after the
+                // last level, finish and stop on the campaign panel.
+                const std::int64_t since = engine.clock().frameCount - outcomeFrame;
+                if (since == 30) {
                     Sight s = look(engine);
-                    const SeenButton* next = level + 1 < game::Level_Manager::Total_Levels ? s.button("OnNextCLilck") : nullptr;
+                    const SeenButton* next = s.button("OnNextCLilck");
+                    const SeenButton* finish = s.button("ShowCampaignComplete");
                     const SeenButton* menu = s.button("OnMainMenuClick");
-                    if (next) run.hands.click(*next);
+                    if (won.size() >= kLevelCount && finish) run.hands.click(*finish);
+                    else if (won.size() >= kLevelCount) break;
+                    else if (next) run.hands.click(*next);
                     else if (menu) run.hands.click(*menu);
                     else {
                         err << "furrow: autopilot: level " << level << " was won but no next-level or main-menu button is on screen\n";
                         break;
                     }
+                } else if (since > 90 && won.size() >= kLevelCount) {
+                    err << "furrow: autopilot: the last level was won but no campaign-complete panel came up\n";
+                    break;
                 }
             } else if (levelFrames > levelFrameBudget(engine, run.watcher.results().empty() ? 0 : run.watcher.results().back().limit)) {
                 break;
@@ -343,12 +375,16 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
     // The saved keys must be what the rewards imply: every coin paid is in "money" (a
     // fresh folder starts at 0), and each win of the highest unlocked level unlocked
     // the next (a fresh folder starts with one level unlocked).
-    long long paid = 0;
-    for (auto& r : run.watcher.results()) paid += r.coins;
+    // The win panels must have said so too: what each showed as paid adds up to the same.
+    long long paid = 0, shownPaid = 0;
+    for (auto& r : run.watcher.results()) {
+        paid += r.coins;
+        shownPaid += r.shownPaid;
+    }
     int money = engine.settings().getInt("money", 0);
     int unlocked = engine.settings().getInt("unlockedlevel", 0);
-    bool keysRight = money == paid && unlocked == playedWon + 1;
-    bool allWon = playedWon == kLevelCount;
+    bool keysRight = money == paid && shownPaid == paid && unlocked == playedWon + 1;
+    bool allWon = playedWon == kLevelCount && campaignShown;
     OJson summary;
     summary["campaign"] = allWon && keysRight ? "won" : "not won";
     summary["won"] = playedWon;
@@ -357,8 +393,10 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
     summary["frames"] = engine.clock().frameCount;
     summary["money"] = money;
     summary["paid"] = paid;
+    summary["paidShown"] = shownPaid;
+    summary["campaignPanel"] = campaignShown;
     summary["unlockedlevel"] = unlocked;
-    if (!keysRight) summary["keys"] = "money or unlockedlevel differ from what the wins paid and unlocked";
+    if (!keysRight) summary["keys"] = "money, the win panels or unlockedlevel differ from what the wins paid and unlocked";
     // Wall time of the whole run, menus included (the one value here that is not the same run to run).
     summary["wallSeconds"] = rounded(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(), 100);
     out << summary.dump() << '\n';

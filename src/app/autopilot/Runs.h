@@ -25,6 +25,7 @@ struct LevelResult {
     double time = 0.0;                    // seconds of the clock used
     double limit = 0.0;                   // the level's time limit
     int coins = 0;                        // "money" gained
+    long long shownPaid = 0;              // what the win panel says the level paid
     std::int64_t frames = 0;              // frames from the load to the outcome
     std::string task;                     // the autopilot's last task, when it played
     nlohmann::ordered_json toJson() const;

@@ -1,7 +1,9 @@
 #include "game/core/Level_Changer.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/core/CoinText.h"
 #include "game/core/MissionDescription.h"
 #include "game/core/Progress.h"
 #include "platform/audio/AudioSystem.h"
@@ -25,6 +27,11 @@ void Level_Changer::bind(furrow::Binder<Level_Changer>& b) {
      .field("objectiveText", &Level_Changer::objectiveText)
      .field("objectiveTexts", &Level_Changer::objectiveTexts)
      .field("coinsText", &Level_Changer::coinsText)
+     .field("levelRewardText", &Level_Changer::levelRewardText)
+     .field("levelScoreText", &Level_Changer::levelScoreText)
+     .field("finishButton", &Level_Changer::finishButton)
+     .field("campaignPanel", &Level_Changer::campaignPanel)
+     .field("campaignText", &Level_Changer::campaignText)
      .field("loadingImage", &Level_Changer::loadingImage)
      .field("loadingSlider", &Level_Changer::loadingSlider)
      .field("manager", &Level_Changer::manager)
@@ -41,7 +48,8 @@ void Level_Changer::bind(furrow::Binder<Level_Changer>& b) {
      .method("OnMainMenuClick", &Level_Changer::OnMainMenuClick)
      .method("OnNextCLilck", &Level_Changer::OnNextCLilck)
      .method("LoadLevel", &Level_Changer::LoadLevel)
-     .method("OnReview_Cick", &Level_Changer::OnReview_Cick);
+     .method("OnReview_Cick", &Level_Changer::OnReview_Cick)
+     .method("ShowCampaignComplete", &Level_Changer::ShowCampaignComplete);
 }
 
 Level_Changer* Level_Changer::instance() {
@@ -52,7 +60,7 @@ Level_Changer* Level_Changer::instance() {
 }
 
 namespace {
-std::string coins(int value) { return furrow::ui::formatNumber(value, "0000"); }
+std::string coins(int value) { return coinText(value); }
 }  // namespace
 
 // ---- helpers ----
@@ -109,13 +117,17 @@ void Level_Changer::start() {
         furrow::log::warn("Level_Changer on ", object().path(), ": no Level_Manager in the scene");
     }
 
-    const std::string levelNumber = std::to_string(store.getInt(keys::CurrentLevel, 0));
+    // Shown as the level list counts them: index 0 is "Level 1".
+    const std::string levelNumber = std::to_string(static_cast<long long>(store.getInt(keys::CurrentLevel, 0)) + 1);
     setText(Level_Text, levelNumber);
     setText(Level_Text1, levelNumber);
     progress::checkRatingKeys(store);
 
-    if (Level_Manager::levels >= Level_Manager::Total_Levels)
+    const bool lastLevel = Level_Manager::levels >= Level_Manager::Total_Levels;
+    if (lastLevel)
         if (auto* next = Next.get()) next->setActive(false);
+    if (auto* finish = finishButton.get()) finish->setActive(lastLevel);
+    if (auto* p = campaignPanel.get()) p->setActive(false);
 
     if (objectiveText && !objectiveTexts.empty()) {
         auto mission = MissionDescription::objectiveFor(Level_Manager::levels);
@@ -126,11 +138,9 @@ void Level_Changer::start() {
         showPanel(8, true);
     }
 
-    if (scoreText) {
-        const std::string total = coins(store.getInt(Level_ManagerKeys::money, 0));
-        setText(scoreText, total);
-        setText(scoreText1, total);
-    }
+    // scoreText is the win panel's pay-out; writing the coins there too would show a
+    // stale total under the win.
+    setText(scoreText1, coins(store.getInt(Level_ManagerKeys::money, 0)));
 
     furrow::AudioSystem::get().setListenerVolume(store.getInt(Level_ManagerKeys::isSound_Disable, 0) != 0 ? 0.0f : 1.0f);
     furrow::engine().clock().timeScale = 0.0f;
@@ -162,6 +172,7 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
     }
     outcomeShown_ = true;
     furrow::log::debug("Level Complete Called");
+    countPlayTime();
     Level_Manager* m = manager.get();
     if (m) m->FadeIn();
     if (auto* music = backgroundMusic()) music->Stop();
@@ -178,10 +189,16 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
             furrow::log::warn("Level_Changer on ", object().path(), ": no reward for level ", level,
                               "; only the score is paid");
         const int reward = Score + bonus.value_or(0);
-        setText(scoreText, coins(reward));
+        // The panel shows all the level paid: the objectives' scores were paid as they
+        // were met, the win pays the rest now.
+        setText(levelRewardText, coins(bonus.value_or(0)));
+        setText(levelScoreText, coins(levelScore_ + Score));
+        setText(scoreText, coins(levelScore_ + reward));
         auto& store = furrow::engine().settings();
         progress::recordWin(store, level, reward);
-        setText(coinsText, coins(store.getInt(Level_ManagerKeys::money, 0)));
+        const std::string total = coins(store.getInt(Level_ManagerKeys::money, 0));
+        setText(coinsText, total);
+        setText(scoreText1, total);
         showPanel(4, false);
         showPanel(6, true);
     } else {
@@ -193,6 +210,7 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
 
 void Level_Changer::LevelFailed(int LevelFailed) {
     outcomeShown_ = true;
+    countPlayTime();
     showPanel(1, true);
     showOnlyFailure(LevelFailed);
     furrow::engine().clock().timeScale = 0.0f;
@@ -200,8 +218,9 @@ void Level_Changer::LevelFailed(int LevelFailed) {
 
 void Level_Changer::UpdateScore(int score) {
     auto& store = furrow::engine().settings();
-    progress::addCoins(store, score);
-    setText(scoreText, coins(store.getInt(Level_ManagerKeys::money, 0)));
+    progress::earnCoins(store, score);
+    levelScore_ += score;
+    setText(scoreText1, coins(store.getInt(Level_ManagerKeys::money, 0)));
 }
 
 // ---- panels ----
@@ -248,19 +267,55 @@ void Level_Changer::OnHelpClick() {
 
 // ---- leaving the level ----
 
-void Level_Changer::OnRestartClick(int ad) { furrow::engine().loadScene("GamePlay"); }
+void Level_Changer::OnRestartClick(int ad) {
+    countPlayTime();
+    furrow::engine().loadScene("GamePlay");
+}
 
-void Level_Changer::OnMainMenuClick(int ad) { furrow::engine().loadScene("MainMenu"); }
+void Level_Changer::OnMainMenuClick(int ad) {
+    countPlayTime();
+    furrow::engine().loadScene("MainMenu");
+}
 
 void Level_Changer::OnNextCLilck() {
-    if (Level_Manager::levels + 1 < Level_Manager::Total_Levels) {
+    // Every level up to the last (Total_Levels is the last index) has a next one; only
+    // the last leaves for the main menu.
+    const bool last = Level_Manager::levels >= Level_Manager::Total_Levels;
+    if (!last) {
         ++Level_Manager::levels;
         furrow::engine().settings().setInt(keys::CurrentLevel, Level_Manager::levels);
     }
     if (auto* screen = loadingImage.get()) screen->setActive(true);
     startRoutine(Loading());
     furrow::engine().clock().timeScale = 1.0f;
-    if (Level_Manager::levels > Level_Manager::Total_Levels - 1) furrow::engine().loadScene("MainMenu");
+    if (last) furrow::engine().loadScene("MainMenu");
+}
+
+void Level_Changer::countPlayTime() {
+    if (playTimeCounted_) return;
+    playTimeCounted_ = true;
+    progress::addPlayTime(furrow::engine().settings(), furrow::engine().clock().timeSinceLoad);
+}
+
+std::string Level_Changer::campaignSummary(int levelsWon, int levelCount, int coinsEarned, double playSeconds) {
+    const long long total = playSeconds > 0.0 ? static_cast<long long>(playSeconds) : 0;
+    const long long hours = total / 3600, minutes = total / 60 % 60, seconds = total % 60;
+    std::string clock = (hours > 0 ? std::to_string(hours) + ":" + furrow::ui::formatNumber(minutes, "00")
+                                   : std::to_string(minutes)) + ":" + furrow::ui::formatNumber(seconds, "00");
+    return "Levels won: " + std::to_string(levelsWon) + " of " + std::to_string(levelCount) +
+           "\nCoins earned: " + coinText(coinsEarned) + "\nPlay time: " + clock;
+}
+
+void Level_Changer::ShowCampaignComplete() {
+    auto& store = furrow::engine().settings();
+    const int levelCount = Level_Manager::Total_Levels + 1;
+    // "unlockedlevel" counts one past the levels won in order (the first is unlocked free).
+    const int won = std::clamp(store.getInt(UI_HandlerKeys::UnlockedLevels) - 1, 0, levelCount);
+    setText(campaignText, campaignSummary(won, levelCount, store.getInt(keys::CoinsEarned),
+                                          store.getFloat(keys::PlaySeconds)));
+    showPanel(2, false);
+    showPanel(6, false);
+    if (auto* p = campaignPanel.get()) p->setActive(true);
 }
 
 void Level_Changer::LoadLevel(int i) {

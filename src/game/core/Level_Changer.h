@@ -10,6 +10,11 @@
 //
 // Panels by index: 0 pause; 1 and 7 failure; 2 win; 4 help; 5 failure extra; 6 win
 // extra; 8 start (mission text). Index 3 is not used.
+//
+// Figures: scoreText1 is the coin counter (always the coin total); scoreText is what
+// the win paid, levelRewardText and levelScoreText its two parts: the level's table
+// reward and the score (the objectives' scores during the level plus the score the
+// win passed). Level_Text shows the level's number as the level list counts, from 1.
 #include <string>
 #include <vector>
 
@@ -48,6 +53,13 @@ public:
     // Only its length matters: the start panel is used when it is not empty.
     std::vector<std::string> objectiveTexts;
     furrow::Ref<furrow::ui::Text> coinsText;
+    furrow::Ref<furrow::ui::Text> levelRewardText;   // the win panel's table reward
+    furrow::Ref<furrow::ui::Text> levelScoreText;    // the win panel's score
+    // After the last level's win: finishButton stands where Next would and opens
+    // campaignPanel, whose campaignText sums up the campaign.
+    furrow::Ref<furrow::SceneObject> finishButton;
+    furrow::Ref<furrow::SceneObject> campaignPanel;
+    furrow::Ref<furrow::ui::Text> campaignText;
     furrow::Ref<furrow::SceneObject> loadingImage;
     std::vector<furrow::Ref<furrow::ui::Slider>> loadingSlider;           // 0..100
     furrow::Ref<Level_Manager> manager;   // set at start
@@ -75,6 +87,10 @@ public:
     void OnNextCLilck();
     void LoadLevel(int i);
     void OnReview_Cick();
+    void ShowCampaignComplete();
+
+    // The campaign panel's text from the stored figures.
+    static std::string campaignSummary(int levelsWon, int levelCount, int coinsEarned, double playSeconds);
 
 private:
     furrow::Routine Loading();
@@ -84,7 +100,11 @@ private:
     furrow::SoundEmitter* backgroundMusic() const;
     void setText(const furrow::Ref<furrow::ui::Text>& text, const std::string& value);
 
+    void countPlayTime();
+
     bool outcomeShown_ = false;
+    bool playTimeCounted_ = false;
+    int levelScore_ = 0;   // coins UpdateScore paid during this level
 
     static inline furrow::Ref<Level_Changer> instance_;
 };

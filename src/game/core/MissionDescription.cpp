@@ -1,7 +1,6 @@
 #include "game/core/MissionDescription.h"
 
-#include <cstdio>
-
+#include "game/core/CoinText.h"
 #include "game/core/ConstantField.h"
 #include "game/core/Level_Manager.h"
 
@@ -27,9 +26,7 @@ std::optional<int> MissionDescription::rewardFor(int level) {
 std::string MissionDescription::rewardLabel(int level) {
     auto coins = rewardFor(level);
     if (!coins) return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", *coins);
-    return text;
+    return coinText(*coins);
 }
 
 void MissionDescription::update() {

@@ -32,6 +32,26 @@ void addCoins(SettingsStore& store, int amount) {
     store.setInt(Level_ManagerKeys::money, static_cast<int>(total));
 }
 
+namespace {
+int saturated(std::int64_t total) {
+    if (total > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (total < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(total);
+}
+}  // namespace
+
+void earnCoins(SettingsStore& store, int amount) {
+    store.transaction([&] {
+        addCoins(store, amount);
+        store.setInt(keys::CoinsEarned, saturated(std::int64_t{store.getInt(keys::CoinsEarned)} + amount));
+    });
+}
+
+void addPlayTime(SettingsStore& store, double seconds) {
+    if (!(seconds > 0.0)) return;
+    store.setFloat(keys::PlaySeconds, static_cast<float>(store.getFloat(keys::PlaySeconds) + seconds));
+}
+
 void unlockAfterWin(SettingsStore& store, int wonLevel) {
     // In 64 bits: a level index near the int limit must not overflow into a match.
     const std::int64_t unlocked = store.getInt(UI_HandlerKeys::UnlockedLevels);
@@ -41,7 +61,7 @@ void unlockAfterWin(SettingsStore& store, int wonLevel) {
 
 void recordWin(SettingsStore& store, int wonLevel, int coins) {
     store.transaction([&] {
-        addCoins(store, coins);
+        earnCoins(store, coins);
         unlockAfterWin(store, wonLevel);
     });
 }

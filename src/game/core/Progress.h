@@ -23,6 +23,13 @@ void checkRatingKeys(furrow::SettingsStore& store);
 // instead of wrapping.
 void addCoins(furrow::SettingsStore& store, int amount);
 
+// Coins a level pays (a win or an objective's score): added to the coins and to the
+// coins ever earned, in one transaction.
+void earnCoins(furrow::SettingsStore& store, int amount);
+
+// Adds the scaled seconds of one level, won or lost, to the time played.
+void addPlayTime(furrow::SettingsStore& store, double seconds);
+
 // Winning level index wonLevel unlocks the next level only when wonLevel was the
 // highest unlocked one; replaying an earlier level changes nothing.
 void unlockAfterWin(furrow::SettingsStore& store, int wonLevel);

@@ -34,6 +34,9 @@ inline constexpr const char* Sound = "Sound";                 // float listener 
 inline constexpr const char* IconNum = "IconNum";             // int, cross-promotion icon shown
 inline constexpr const char* ConsentAd = "ConsentAd";         // int, 1 once advertising consent is given
 inline constexpr const char* GameId = "GameId";               // string, prefix of the splash image names
+// The campaign-complete panel's figures, kept across runs.
+inline constexpr const char* CoinsEarned = "stats.coinsEarned";  // int, every coin a level ever paid
+inline constexpr const char* PlaySeconds = "stats.playSeconds";  // float, scaled seconds spent in levels
 
 // Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
 inline constexpr const char* Rated = "yes";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/CoinText.h"
 #include "game/core/ExternalLinks.h"
 #include "game/core/Progress.h"
 #include "game/core/SettingsKeys.h"
@@ -117,7 +118,7 @@ void My_Selection::start() {
 
 void My_Selection::refreshCoins() {
     if (auto* t = totalEarningTxt.get())
-        t->text = "$ " + furrow::ui::formatNumber(store().getInt(Level_ManagerKeys::money), "0000");
+        t->text = coinText(store().getInt(Level_ManagerKeys::money));
 }
 
 void My_Selection::applyOwnership() {
@@ -219,7 +220,7 @@ void My_Selection::showVehicle(int index, int nameIndex) {
     showOnly(GunList, "GunList", index);
     showOnly(Specifications, "Specifications", index);
     if (const int* price = arrays_.value(*this, "GunsPrice", GunsPrice, index))
-        if (auto* t = GunPrice.get()) t->text = "$" + std::to_string(*price);
+        if (auto* t = GunPrice.get()) t->text = coinText(*price);
     if (const std::string* name = arrays_.value(*this, "NameofGun", NameofGun, nameIndex))
         if (auto* t = GunNameText.get()) t->text = *name;
     store().setInt(keys::Bike, index);

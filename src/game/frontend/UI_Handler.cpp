@@ -4,6 +4,7 @@
 
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraMath.h"
+#include "game/core/CoinText.h"
 #include "game/core/ConstantField.h"
 #include "game/core/ExternalLinks.h"
 #include "game/core/Level_Manager.h"
@@ -138,7 +139,7 @@ void UI_Handler::start() {
 }
 
 void UI_Handler::update() {
-    const std::string coins = furrow::ui::formatNumber(store().getInt(Level_ManagerKeys::money), "0");
+    const std::string coins = coinText(store().getInt(Level_ManagerKeys::money));
     for (auto& t : moneyText)
         if (auto* text = t.get()) text->text = coins;
 

@@ -342,10 +342,10 @@ TEST_F(CoreTest, MissionPanelShowsTheLevelTextAndRewardAndNothingOutsideTheTable
     game::Level_Manager::levels = 5;
     engine.runFrames(1);
     EXPECT_EQ(objective->text, "Welcome To Village Now let's Drive Machine And Store ");
-    EXPECT_EQ(reward->text, "0600");
+    EXPECT_EQ(reward->text, "$ 0600");
     game::Level_Manager::levels = 29;
     engine.runFrames(1);
-    EXPECT_EQ(reward->text, "2500");
+    EXPECT_EQ(reward->text, "$ 2500");
     game::Level_Manager::levels = 30;
     engine.runFrames(1);
     EXPECT_EQ(objective->text, "");

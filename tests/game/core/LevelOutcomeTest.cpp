@@ -29,10 +29,11 @@ TEST_F(GamePlayTest, StartHoldsTheGameOnTheMissionPanel) {
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(shown("/HUD/Panels/Start"));
     EXPECT_EQ(text("/HUD/Panels/Start/Objective"), "FInally wait is Over Harvest The Wheat Farm Using Wheat Harvestor");
-    EXPECT_EQ(text("/HUD/LevelNumber"), "12");
-    EXPECT_EQ(text("/HUD/Panels/Start/LevelNumber"), "12");
-    EXPECT_EQ(text("/HUD/Score"), "0042");
-    EXPECT_EQ(text("/HUD/Panels/Start/Coins"), "0042");
+    // Level index 12 is the thirteenth in the level list.
+    EXPECT_EQ(text("/HUD/LevelNumber"), "13");
+    EXPECT_EQ(text("/HUD/Panels/Start/LevelNumber"), "13");
+    EXPECT_EQ(text("/HUD/Score"), "$ 0042");
+    EXPECT_FALSE(shown("/HUD/Panels/Won/Finish"));
     EXPECT_EQ(engine.settings().getString("israted"), "no");
     EXPECT_EQ(furrow::AudioSystem::get().listenerVolume(), 0.0f);
     EXPECT_FLOAT_EQ(outcome().levelTime, 90.0f);
@@ -90,6 +91,8 @@ TEST_P(WinTest, LevelZeroWonWithScore500Pays700) {
     ASSERT_TRUE(enter(0, 0));
     engine.runFrames(1);
     pressOk();
+    // An objective's score on the way is part of what the level paid.
+    ASSERT_TRUE(engine.invoke(outcome(), "UpdateScore", 50));
     manager().LevelEnd(500, true, -1);
     engine.runSeconds(1.9);
     EXPECT_FALSE(shown(kWon));
@@ -100,9 +103,13 @@ TEST_P(WinTest, LevelZeroWonWithScore500Pays700) {
     EXPECT_FALSE(shown(kFailedBanner));
     EXPECT_FALSE(shown(kFailedExtra));
     EXPECT_FALSE(shown("/HUD/Panels/Help"));
-    EXPECT_EQ(text("/HUD/Score"), "0700");
-    EXPECT_EQ(money(), 800);
-    EXPECT_EQ(text("/HUD/Panels/Won/Coins"), "0800");
+    EXPECT_EQ(text("/HUD/Panels/Won/LevelReward"), "$ 0200");
+    EXPECT_EQ(text("/HUD/Panels/Won/LevelScore"), "$ 0550");
+    EXPECT_EQ(text("/HUD/Panels/Won/Paid"), "$ 0750");
+    EXPECT_EQ(money(), 850);
+    EXPECT_EQ(engine.settings().getInt("stats.coinsEarned"), 750);
+    EXPECT_EQ(text("/HUD/Panels/Won/Coins"), "$ 0850");
+    EXPECT_EQ(text("/HUD/Score"), "$ 0850");
     EXPECT_EQ(engine.settings().getInt("unlockedlevel"), GetParam().unlockedAfter);
     EXPECT_EQ(timeScale(), 0.0f);
 }
@@ -115,7 +122,8 @@ TEST_F(GamePlayTest, UpdateScoreAddsCoinsAndShowsTheTotal) {
     engine.runFrames(1);
     ASSERT_TRUE(engine.invoke(outcome(), "UpdateScore", 1000));
     EXPECT_EQ(money(), 1005);
-    EXPECT_EQ(text("/HUD/Score"), "1005");
+    EXPECT_EQ(text("/HUD/Score"), "$ 1005");
+    EXPECT_EQ(text("/HUD/Panels/Won/Paid"), "0000");
 }
 
 TEST_F(GamePlayTest, LevelEndWaitIsHeldByAPause) {
@@ -193,8 +201,8 @@ TEST_F(GamePlayTest, PauseRestoresThePreviousScaleAndResumeRestoresOne) {
     EXPECT_FALSE(music.isPlaying());
 }
 
-// The next-level button past the end of the levels: 28 reloads itself, 29 goes to
-// the main menu.
+// The next-level button at the end of the levels: 28 opens 29; 29 shows Finish
+// instead, and Next pressed anyway goes to the main menu.
 struct NextCase {
     int level;
     bool buttonShown;
@@ -221,8 +229,37 @@ TEST_P(NextLevelTest, AdvancesOnlyWhileBelowTheLastLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastLevels, NextLevelTest,
-                         ::testing::Values(NextCase{27, true, 28, "GamePlay"}, NextCase{28, true, 28, "GamePlay"},
+                         ::testing::Values(NextCase{27, true, 28, "GamePlay"}, NextCase{28, true, 29, "GamePlay"},
                                            NextCase{29, false, 29, "MainMenu"}));
+
+// After the last level's win, Finish stands where Next was and opens the campaign
+// panel with the figures of the whole campaign; its button leads to the main menu.
+TEST_F(GamePlayTest, TheLastWinLeadsToTheCampaignPanel) {
+    engine.settings().setInt("unlockedlevel", 30);
+    engine.settings().setInt("stats.coinsEarned", 60000);
+    engine.settings().setFloat("stats.playSeconds", 3600.0f + 95.0f);
+    ASSERT_TRUE(enter(29, 29));
+    engine.runFrames(1);
+    pressOk();
+    engine.runSeconds(5.0);
+    manager().LevelEnd(500, true, -1);
+    engine.runSeconds(2.5);
+    ASSERT_TRUE(shown(kWon));
+    EXPECT_FALSE(shown("/HUD/Panels/Won/Next"));
+    ASSERT_TRUE(click("/HUD/Panels/Won/Finish"));
+    engine.runFrames(1);
+    EXPECT_FALSE(shown(kWon));
+    EXPECT_TRUE(shown("/HUD/Panels/Campaign"));
+    // 60000 before plus this win's 500 + 2500; the level's 7 s (5 s and the 2 s before the
+    // win panel) added to the 1:01:35 before.
+    EXPECT_EQ(text("/HUD/Panels/Campaign/Text"),
+              "Levels won: 30 of 30\nCoins earned: $ 63000\nPlay time: 1:01:42");
+}
+
+TEST(CampaignSummary, PlayTimeReadsAsAClock) {
+    EXPECT_EQ(game::Level_Changer::campaignSummary(3, 30, 900, 59.9), "Levels won: 3 of 30\nCoins earned: $ 0900\nPlay time: 0:59");
+    EXPECT_EQ(game::Level_Changer::campaignSummary(0, 30, 0, -4.0), "Levels won: 0 of 30\nCoins earned: $ 0000\nPlay time: 0:00");
+}
 
 TEST_F(GamePlayTest, LoadingBarFillsBeforeTheReload) {
     ASSERT_TRUE(enter(3, 3));

@@ -132,8 +132,8 @@ TEST(MissionTable, TextsAndRewardsAsWritten) {
     EXPECT_EQ(MissionDescription::rewardFor(24), 2400);
     EXPECT_EQ(MissionDescription::rewardFor(25), 2400);
     EXPECT_EQ(MissionDescription::rewardFor(29), 2500);
-    EXPECT_EQ(MissionDescription::rewardLabel(0), "0200");
-    EXPECT_EQ(MissionDescription::rewardLabel(13), "1300");
+    EXPECT_EQ(MissionDescription::rewardLabel(0), "$ 0200");
+    EXPECT_EQ(MissionDescription::rewardLabel(13), "$ 1300");
     for (int level : {-1, 30}) {
         EXPECT_EQ(MissionDescription::objectiveFor(level), std::nullopt);
         EXPECT_EQ(MissionDescription::rewardFor(level), std::nullopt);

@@ -85,7 +85,7 @@ TEST_F(MainMenuTest, AFreshInstallGetsItsFirstRunKeysAndOnlySlotZeroStarts) {
     EXPECT_TRUE(store().hasKey("soundStatus") && store().hasKey("controlUsed"));
     EXPECT_EQ(store().getInt("soundStatus", -1), 0);
     EXPECT_EQ(store().getInt("controlUsed", -1), 0);
-    for (auto& t : menu->moneyText) EXPECT_EQ(t.get()->text, "0");
+    for (auto& t : menu->moneyText) EXPECT_EQ(t.get()->text, "$ 0000");
     EXPECT_FALSE(shown(menu->exitDialog));
     EXPECT_TRUE(shown(menu->privacyBTN));
     EXPECT_FLOAT_EQ(engine.clock().timeScale, 1.0f);
@@ -98,7 +98,7 @@ TEST_F(MainMenuTest, AFreshInstallGetsItsFirstRunKeysAndOnlySlotZeroStarts) {
     EXPECT_EQ(store().getInt("CurrentLevel", -1), 0);
 }
 
-TEST_F(MainMenuTest, StoredKeysAreLeftAloneAndCoinsShowAsAPlainNumber) {
+TEST_F(MainMenuTest, StoredKeysAreLeftAloneAndCoinsShowInTheGamesCoinFormat) {
     store().setInt("money", 0);
     store().setInt("unlockedlevel", 3);
     store().setInt("soundStatus", 1);
@@ -111,7 +111,7 @@ TEST_F(MainMenuTest, StoredKeysAreLeftAloneAndCoinsShowAsAPlainNumber) {
 
     store().setInt("money", 12345);
     engine.runFrames(1);
-    for (auto& t : menu->moneyText) EXPECT_EQ(t.get()->text, "12345");
+    for (auto& t : menu->moneyText) EXPECT_EQ(t.get()->text, "$ 12345");
 }
 
 TEST_F(MainMenuTest, OnlyUnlockedSlotsStartAndAStartHidesTheLevelPanelBehindTheLoadingScreen) {

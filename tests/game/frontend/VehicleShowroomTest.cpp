@@ -146,7 +146,7 @@ TEST_F(ShowroomTest, PlayingVehicleThreeWritesItsSlotsAndLeadsToTheModeScreen) {
     browseTo(3);
     EXPECT_EQ(store().getInt("Bike", -1), 3);
     EXPECT_EQ(sel->GunNameText.get()->text, "Name 3");
-    EXPECT_EQ(sel->GunPrice.get()->text, "$900");
+    EXPECT_EQ(sel->GunPrice.get()->text, "$ 0900");
     sel->Play();
     EXPECT_EQ(store().getInt("Gun"), 5);
     EXPECT_TRUE(shown(sel->LoadingPanel));
