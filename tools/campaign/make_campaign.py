@@ -525,8 +525,17 @@ def hud():
         obj("Messages", comps=[stretch()], children=slots + [counter]),
         obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45dd")], children=[label("Text", "MACHINE ON", 22)]),
         obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6dd")], children=[label("Text", "MACHINE MOUNTED", 20)]),
+        # The field bar: the level scripts set the slider, the FieldProgressBar on its
+        # sibling shows it while a field objective runs, with the percentage and a mark
+        # at the share that wins.
         obj("FieldProgress", active=False, comps=[rect((0.5, 1), (0, -80), (420, 26), (0.5, 1)), image("#14202ccc"),
-            comp("Slider", minValue=0, maxValue=100, value=0)], children=[label("Text", "FIELD", 16, "#ffffff", "Center", 0)]),
+            comp("Slider", minValue=0, maxValue=100, value=0, interactable=False)], children=[
+            obj("WinMark", comps=[comp("WidgetRect", anchorMin=[0.71, 0], anchorMax=[0.71, 1], pivot=[0.5, 0.5],
+                                       anchoredPosition=[0, 0], sizeDelta=[4, 10]), image("#ffd24a")]),
+            label("Text", "FIELD", 16, "#ffffff", "Center", 0)]),
+        obj("FieldBar", comps=[rect((0.5, 1), (0, -80), (10, 10), (0.5, 1)), comp("FieldProgressBar",
+            bar="/HUD/Game/FieldProgress", slider="/HUD/Game/FieldProgress", label="/HUD/Game/FieldProgress/Text",
+            winMark="/HUD/Game/FieldProgress/WinMark")]),
         obj("VehicleChoice", comps=[rect((1, 0), (-20, 120), (90, 90), (1, 0)), comp("Image", color="#ffffff")]),
         obj("VehicleHighlights", comps=[rect((1, 0), (-120, 120), (10, 90), (1, 0))], children=[
             obj("Choice%d" % i, active=False, comps=[rect((0.5, 0.5), (0, 0), (10, 10)), image("#ffd24a")]) for i in range(5)]),

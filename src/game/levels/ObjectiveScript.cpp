@@ -1,5 +1,8 @@
 #include "game/levels/ObjectiveScript.h"
 
+#include <algorithm>
+
+#include "game/core/FieldProgressBar.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
@@ -66,11 +69,18 @@ float ObjectiveScript::progress(const furrow::Ref<Field_Manager>& field, const c
 
 bool ObjectiveScript::fieldTest(float threshold) {
     bool result = false;
-    if (checkWheat) result = progress(_wheatField, "_wheatField") >= threshold;
-    if (checkCorn) {
-        const bool corn = progress(_cornField, "_cornField") >= threshold;
-        result = checkWheat ? (result && corn) : corn;
+    float shown = 0.0f;   // the field furthest from the goal, so the bar wins with the test
+    if (checkWheat) {
+        shown = progress(_wheatField, "_wheatField");
+        result = shown >= threshold;
     }
+    if (checkCorn) {
+        const float corn = progress(_cornField, "_cornField");
+        shown = checkWheat ? std::min(shown, corn) : corn;
+        result = checkWheat ? (result && corn >= threshold) : corn >= threshold;
+    }
+    if (checkWheat || checkCorn)
+        if (auto* bar = FieldProgressBar::instance()) bar->Report(shown, threshold);
     return result;
 }
 

@@ -12,12 +12,20 @@
 
 #include "../core/CoreFixture.h"
 #include "game/core/LevelSetupTable.h"
+#include "game/core/FieldProgressBar.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/vHUDController.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
+#include "game/levels/Default_Script.h"
+#include "game/levels/L1_Script.h"
+#include "game/levels/L1_Script1.h"
+#include "game/levels/L7_Script.h"
+#include "game/levels/Tutorial_Script.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace game::test {
 namespace {
@@ -250,6 +258,57 @@ TEST_F(Campaign, EveryLevelCanBeFinishedWithItsVehicle) {
         EXPECT_TRUE(ends) << "nothing in the level ends it";
     }
 }
+
+// Every field level, its field objective running: the HUD's field bar is up and reads
+// the field's progress with the share that wins, at 0, 50 and 71 percent.
+struct FieldLevel {
+    int level;
+    float winAt;
+    bool machineFirst;   // the machine must be carried before the field objective runs
+};
+
+class FieldBar : public Campaign, public ::testing::WithParamInterface<FieldLevel> {};
+
+TEST_P(FieldBar, ShowsTheFieldsProgressAndTheWinningShare) {
+    const FieldLevel& c = GetParam();
+    ASSERT_TRUE(enter(c.level));
+    engine.runFrames(1);
+    find("/Managers/Outcome")->getComponent<Level_Changer>()->OK_run(find("/HUD/Panels/Start"));
+    engine.runSeconds(1.0);   // the script's InitializeFields
+    auto* script = find("/Levels/Level" + std::string(c.level < 10 ? "0" : "") + std::to_string(c.level) + "/Objective")
+                       ->getComponent<ObjectiveScript>();
+    ASSERT_TRUE(script);
+    if (c.machineFirst) script->Objectives[0] = true;
+    std::vector<Field_Manager*> fields;
+    for (auto* f : engine.scene().findObjectsOfType<Field_Manager>())
+        if (f->object().activeInScene() && f->object().path().rfind("/Levels/", 0) == 0) fields.push_back(f);
+    ASSERT_FALSE(fields.empty());
+    SceneObject* bar = find("/HUD/Game/FieldProgress");
+    for (float percent : {0.0f, 50.0f, 71.0f}) {
+        SCOPED_TRACE(percent);
+        for (auto* f : fields) f->CurrentProgress = percent;
+        engine.runFrames(1);
+        EXPECT_TRUE(bar->activeInScene());
+        EXPECT_EQ(find("/HUD/Game/FieldProgress/Text")->getComponent<furrow::ui::Text>()->text,
+                  FieldProgressBar::labelFor(percent, c.winAt));
+        EXPECT_FLOAT_EQ(bar->getComponent<furrow::ui::Slider>()->value(), percent);
+    }
+    EXPECT_EQ(FieldProgressBar::labelFor(71.0f, c.winAt),
+              "FIELD 71%  (" + std::to_string(static_cast<int>(c.winAt)) + "% WINS)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldLevels, FieldBar,
+    ::testing::Values(FieldLevel{7, L1_Script::FieldThreshold, true}, FieldLevel{8, L1_Script::FieldThreshold, true},
+                      FieldLevel{9, L1_Script::FieldThreshold, true}, FieldLevel{10, L1_Script::FieldThreshold, true},
+                      FieldLevel{11, L1_Script1::FieldThreshold, true}, FieldLevel{12, Tutorial_Script::FieldThreshold, false},
+                      FieldLevel{14, Default_Script::FieldThreshold, false}, FieldLevel{15, Default_Script::FieldThreshold, false},
+                      FieldLevel{17, Default_Script::FieldThreshold, false}, FieldLevel{18, L7_Script::FieldThreshold, false},
+                      FieldLevel{19, Default_Script::FieldThreshold, false}, FieldLevel{22, L7_Script::FieldThreshold, false},
+                      FieldLevel{23, L1_Script::FieldThreshold, true}, FieldLevel{24, L1_Script1::FieldThreshold, true},
+                      FieldLevel{26, L1_Script::FieldThreshold, true}, FieldLevel{27, L7_Script::FieldThreshold, false},
+                      FieldLevel{28, L1_Script::FieldThreshold, true}, FieldLevel{29, L7_Script::FieldThreshold, false}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
 }  // namespace game::test
