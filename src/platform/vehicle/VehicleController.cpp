@@ -23,6 +23,7 @@ void VehicleController::bind(Binder<VehicleController>& b) {
         .field("coastDeceleration", &VehicleController::coastDeceleration)
         .field("steeringAngle", &VehicleController::steeringAngle)
         .field("wheelBase", &VehicleController::wheelBase)
+        .field("maxLateralAcceleration", &VehicleController::maxLateralAcceleration)
         .method("SetThrottle", &VehicleController::SetThrottle)
         .method("SetSteering", &VehicleController::SetSteering)
         .method("ReleaseDriveInput", &VehicleController::ReleaseDriveInput);
@@ -101,7 +102,14 @@ void VehicleController::fixedUpdate() {
     const float base = finiteOr(wheelBase, 0.0f);
     const float lock = glm::radians(std::clamp(finiteOr(steeringAngle, 0.0f), -80.0f, 80.0f)) * steering;
     if (base > 0.0f && lock != 0.0f && speed_ != 0.0f) {
-        float yawDegrees = glm::degrees(speed_ / base * std::tan(lock) * dt);
+        // Sideways acceleration is speed^2 x tan(lock) / wheelBase; cap it by narrowing the lock.
+        float tanLock = std::tan(lock);
+        const float grip = std::max(0.0f, finiteOr(maxLateralAcceleration, 0.0f));
+        if (grip > 0.0f) {
+            const float widest = grip * base / (speed_ * speed_);
+            tanLock = std::clamp(tanLock, -widest, widest);
+        }
+        float yawDegrees = glm::degrees(speed_ / base * tanLock * dt);
         o.rotate({0.0f, yawDegrees, 0.0f}, true);
         forward = o.forward();
         forward.y = 0.0f;

@@ -7,6 +7,10 @@
 // next step starts, so a wall stops the vehicle. A kinematic (frozen) body does not
 // move and its speed reads 0. Steering turns about the vertical axis only, in
 // proportion to speed (a bicycle model: turn rate = speed / wheelBase x tan(angle)).
+// The lock narrows with speed so that a full turn never asks more sideways grip than
+// maxLateralAcceleration: below about sqrt(a x turning radius) (4-5 m/s with the
+// defaults) the full lock applies, above it the turning circle grows with the square
+// of the speed and the turn rate falls, so a held key cannot spin a fast vehicle.
 //
 // Input: "Vertical" is throttle forward (+) or brake then reverse (-); "Horizontal"
 // is steering, + to the right; both -1..1. They are read only while acceptsInput is
@@ -33,6 +37,7 @@ public:
     float coastDeceleration = 1.5f;    // m/s^2 with no throttle
     float steeringAngle = 30.0f;       // degrees at full lock
     float wheelBase = 2.5f;            // metres
+    float maxLateralAcceleration = 8.0f;   // m/s^2 a turn may ask for; 0 for no limit
     // Ground height under (x, z), in metres; when unset the vehicle keeps its height.
     std::function<float(float x, float z)> groundHeight;
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -202,3 +203,53 @@ TEST_F(CameraFixture, WithoutATargetItStays) {
     engine.invoke(*camera, "Snap");
     EXPECT_NEAR(glm::length(at() - glm::vec3(0, 2.5f, -6)), 0.0f, 1e-4f);
 }
+
+namespace {
+
+// The shipped tractor and truck at a steady speed with full lock held by the stick.
+struct TurnCase {
+    const char* vehicle;
+    float speed;      // m/s, held while turning
+};
+
+struct Turning : VehicleFixture, ::testing::WithParamInterface<TurnCase> {
+    // Degrees per second at full lock, measured over half a second once at speed.
+    float turnRate(float speed) {
+        controller->steeringAngle = 35.0f;
+        controller->maxSpeed = speed;
+        controller->acceleration = 50.0f;
+        hold(1.0f);
+        engine.runSeconds(1.0);
+        const glm::vec3 before = car->forward();
+        hold(1.0f, 1.0f);
+        engine.runSeconds(0.5);
+        const glm::vec3 after = car->forward();
+        float turned = std::atan2(before.x * after.z - before.z * after.x, glm::dot(before, after));
+        return std::abs(glm::degrees(turned)) / 0.5f;
+    }
+};
+
+}  // namespace
+
+TEST_P(Turning, TheCircleWidensWithSpeedAndTheTurnRateStaysBounded) {
+    const TurnCase& c = GetParam();
+    const float rate = turnRate(c.speed);
+    const float radius = c.speed / glm::radians(rate);
+    std::printf("%s at %4.1f m/s: %6.1f deg/s, turning circle radius %5.1f m\n", c.vehicle, c.speed, rate, radius);
+    const float tightest = controller->wheelBase / std::tan(glm::radians(35.0f));
+    if (c.speed <= 3.0f) EXPECT_NEAR(radius, tightest, 0.1f * tightest) << "slow turns keep the full lock";
+    else EXPECT_GT(radius, 1.2f * tightest) << "the lock narrows with speed";
+    // About a quarter turn a second at most: a held key cannot spin the vehicle round.
+    EXPECT_LE(rate, 100.0f);
+    if (c.speed > 3.0f) {
+        const float slower = turnRate(c.speed / 2.0f);
+        EXPECT_GT(radius, c.speed / 2.0f / glm::radians(slower)) << "the circle grows with speed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, Turning,
+                         ::testing::Values(TurnCase{"Tractor", 3}, TurnCase{"Tractor", 6}, TurnCase{"Tractor", 11},
+                                           TurnCase{"Truck", 3}, TurnCase{"Truck", 6}, TurnCase{"Truck", 11}),
+                         [](const auto& info) {
+                             return std::string(info.param.vehicle) + "At" + std::to_string(int(info.param.speed));
+                         });
