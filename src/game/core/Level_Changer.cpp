@@ -147,6 +147,7 @@ void Level_Changer::start() {
 }
 
 void Level_Changer::update() {
+    pauseKey();
     const auto& clock = furrow::engine().clock();
     if (!(clock.timeScale > 0.0f)) return;
     const float remaining = levelTime - static_cast<float>(clock.timeSinceLoad);
@@ -236,6 +237,9 @@ void Level_Changer::OnPauseClick() {
     furrow::SceneObject* pause = panel(0);
     if (!pause) return;
     if (!pause->activeSelf()) {
+        // Over a result there is no play to pause, and closing the pause panel again
+        // would set the clock going behind the result.
+        if (outcomeShown_) return;
         pause->setActive(true);
         localTimescale = clock.timeScale;
         clock.timeScale = 0.0f;
@@ -243,17 +247,19 @@ void Level_Changer::OnPauseClick() {
         if (auto* music = backgroundMusic()) music->Stop();
     } else {
         pause->setActive(false);
-        clock.timeScale = localTimescale;
-        if (auto* m = mask.get()) m->setActive(false);
+        clock.timeScale = heldByAnotherPanel(0) ? 0.0f : localTimescale;
+        maskFollowsPanels();
         if (auto* music = backgroundMusic()) music->Play();
     }
 }
 
 void Level_Changer::OnResumeClick() {
     showPanel(0, false);
-    if (auto* m = mask.get()) m->setActive(false);
-    furrow::engine().clock().timeScale = 1.0f;
-    if (auto* music = backgroundMusic()) music->Play();
+    const bool held = heldByAnotherPanel(0);
+    maskFollowsPanels();
+    furrow::engine().clock().timeScale = held ? 0.0f : 1.0f;
+    if (!held)
+        if (auto* music = backgroundMusic()) music->Play();
 }
 
 void Level_Changer::OnHelpClick() {
@@ -261,8 +267,32 @@ void Level_Changer::OnHelpClick() {
     if (!help) return;
     const bool open = !help->activeSelf();
     help->setActive(open);
-    furrow::engine().clock().timeScale = open ? 0.0f : 1.0f;
-    if (auto* m = mask.get()) m->setActive(open);
+    // Closing help resumes play only when nothing else holds the game stopped.
+    const bool held = open || heldByAnotherPanel(4);
+    furrow::engine().clock().timeScale = held ? 0.0f : 1.0f;
+    maskFollowsPanels();
+}
+
+void Level_Changer::maskFollowsPanels() {
+    auto shown = [this](int index) { furrow::SceneObject* p = panel(index); return p && p->activeSelf(); };
+    if (auto* m = mask.get()) m->setActive(shown(0) || shown(4));
+}
+
+bool Level_Changer::heldByAnotherPanel(int except) const {
+    if (outcomeShown_) return true;
+    for (int index : {0, 4, kStartPanel}) {
+        if (index == except || index >= static_cast<int>(panels.size())) continue;
+        if (furrow::SceneObject* p = panels[static_cast<std::size_t>(index)].get(); p && p->activeSelf()) return true;
+    }
+    return false;
+}
+
+void Level_Changer::pauseKey() {
+    if (!furrow::engine().input().buttonDown("Pause") || outcomeShown_) return;
+    // The key closes whatever interrupts play, help first; it never skips the start panel.
+    if (furrow::SceneObject* start = panel(kStartPanel); start && start->activeSelf()) return;
+    if (furrow::SceneObject* help = panel(4); help && help->activeSelf()) OnHelpClick();
+    else OnPauseClick();
 }
 
 // ---- leaving the level ----

@@ -37,6 +37,7 @@ public:
     static void bind(furrow::Binder<Level_Changer>& b);
 
     static constexpr int kTimeOutFailure = 1;        // index in LevelFailedScenerios
+    static constexpr int kStartPanel = 8;
     static constexpr float kLoadingBarSpeed = 35.0f; // bar units per scaled second
     static constexpr float kLoadingBarLoadAt = 78.0f;
 
@@ -96,6 +97,13 @@ private:
     furrow::Routine Loading();
     furrow::SceneObject* panel(int index) const;
     void showPanel(int index, bool shown);
+    // Another of the panels that stop the game (pause 0, help 4, start, or a result)
+    // is up, so closing panel `except` must leave the time scale at 0.
+    bool heldByAnotherPanel(int except) const;
+    // Escape / pad Start ("Pause"): closes help, else opens or closes the pause panel.
+    void pauseKey();
+    // The mask stays up while the pause or the help panel is.
+    void maskFollowsPanels();
     void showOnlyFailure(int index);
     furrow::SoundEmitter* backgroundMusic() const;
     void setText(const furrow::Ref<furrow::ui::Text>& text, const std::string& value);

@@ -1,6 +1,7 @@
 #include "platform/window/InputMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <SDL.h>
@@ -45,11 +46,12 @@ bool readNames(const json& j, const std::string& where, bool (*known)(const std:
 
 InputMap InputMap::builtIn() {
     InputMap m;
-    m.axes["Horizontal"] = {{"Left", "A"}, {"Right", "D"}, "leftx"};
+    m.axes["Horizontal"] = {{"Left", "A"}, {"Right", "D"}, "leftx", 0.3f};
     m.axes["Vertical"] = {{"Down", "S"}, {"Up", "W"}, "-lefty"};
     m.buttons["Mount"] = {{"M"}, {"a"}};
     m.buttons["Pause"] = {{"Escape"}, {"start"}};
-    m.padKeys["C"] = {"y"};
+    m.buttons["Machine"] = {{"N"}, {"y"}};
+    m.buttons["Camera"] = {{"C"}, {"back"}};
     m.mouse = {{"Mouse X", 0.1f}, {"Mouse Y", 0.1f}, {"Mouse ScrollWheel", 0.1f}};
     return m;
 }
@@ -81,6 +83,11 @@ bool InputMap::fromJson(const json& j, InputMap& out, std::string& error) {
                 if (!a["pad"].is_string() || !knownPadAxis(a["pad"].get<std::string>()))
                     return error = where + ".pad: unknown pad axis " + a["pad"].dump(), false;
                 b.pad = a["pad"].get<std::string>();
+            }
+            if (a.contains("keyRamp")) {
+                if (!a["keyRamp"].is_number() || !(a["keyRamp"].get<double>() >= 0.0) || a["keyRamp"].get<double>() > 10.0)
+                    return error = where + ".keyRamp: expected seconds from 0 to 10, got " + a["keyRamp"].dump(), false;
+                b.keyRamp = a["keyRamp"].get<float>();
             }
             m.axes[name] = b;
         }
@@ -128,6 +135,7 @@ json InputMap::toJson() const {
     for (const auto& [name, a] : axes) {
         json e{{"negative", a.negative}, {"positive", a.positive}};
         if (!a.pad.empty()) e["pad"] = a.pad;
+        if (a.keyRamp > 0.0f) e["keyRamp"] = a.keyRamp;
         j["axes"][name] = e;
     }
     for (const auto& [name, b] : buttons) j["buttons"][name] = {{"keys", b.keys}, {"pad", b.pad}};
@@ -284,15 +292,25 @@ void InputRouter::handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 d
     }
 }
 
-void InputRouter::beginFrame() {
+void InputRouter::beginFrame(float seconds) {
     for (const auto& [axis, b] : map_.axes) {
-        float v = 0.0f;
-        auto held = [&](const std::vector<std::string>& keys) {
-            return std::any_of(keys.begin(), keys.end(),
+        float keys = 0.0f;
+        auto held = [&](const std::vector<std::string>& names) {
+            return std::any_of(names.begin(), names.end(),
                                [&](const std::string& k) { return keysHeld_.count(SDL_GetKeyFromName(k.c_str())) > 0; });
         };
-        if (held(b.positive)) v += 1.0f;
-        if (held(b.negative)) v -= 1.0f;
+        if (held(b.positive)) keys += 1.0f;
+        if (held(b.negative)) keys -= 1.0f;
+        float& ramped = keyAxes_[axis];
+        if (b.keyRamp > 0.0f && std::isfinite(seconds)) {
+            // Letting go (or turning the other way) returns twice as fast as it went out.
+            const bool returning = keys == 0.0f || keys * ramped < 0.0f;
+            const float step = std::max(0.0f, seconds) / b.keyRamp * (returning ? 2.0f : 1.0f);
+            ramped = ramped < keys ? std::min(keys, ramped + step) : std::max(keys, ramped - step);
+        } else {
+            ramped = keys;
+        }
+        float v = ramped;
         if (!b.pad.empty()) {
             auto it = padAxes_.find(padAxisName(b.pad));
             if (it != padAxes_.end() && std::abs(it->second) > map_.padDeadZone) {
@@ -328,6 +346,7 @@ void InputRouter::releaseAll() {
     for (int k : std::set<int>(keysHeld_)) keyChanged(k, false);
     for (const auto& p : std::set<std::string>(padButtonsHeld_)) padButtonChanged(p, false);
     padAxes_.clear();
+    keyAxes_.clear();
     fingers_.clear();
     input_.setTouchCount(0);
     mouseHeld_ = false;

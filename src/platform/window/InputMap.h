@@ -4,7 +4,7 @@
 //
 // The table is JSON (assets/input.json, which players may edit to rebind):
 //   {
-//     "axes":    { "Horizontal": { "negative": ["Left", "A"], "positive": ["Right", "D"], "pad": "leftx" } },
+//     "axes":    { "Horizontal": { "negative": ["Left", "A"], "positive": ["Right", "D"], "pad": "leftx", "keyRamp": 0.3 } },
 //     "buttons": { "Mount": { "keys": ["M"], "pad": ["a"] } },
 //     "padKeys": { "C": ["y"] },
 //     "mouse":   { "Mouse X": 0.1, "Mouse Y": 0.1, "Mouse ScrollWheel": 0.1 },
@@ -38,6 +38,10 @@ namespace furrow::window {
 struct AxisBinding {
     std::vector<std::string> negative, positive;   // key names
     std::string pad;                                // "" none, "leftx", "-lefty", ...
+    // Seconds a held key takes to move the axis from rest to full (back to rest in half
+    // that); 0 jumps at once. A key has no in-between, so a ramp gives it the gradual
+    // travel a stick has; the stick itself is never ramped.
+    float keyRamp = 0.0f;
 };
 
 struct ButtonBinding {
@@ -52,8 +56,9 @@ struct InputMap {
     std::map<std::string, float> mouse;
     float padDeadZone = 0.2f;
 
-    // Arrows and WASD to Horizontal/Vertical (and the left stick), M and pad A to
-    // Mount, Escape and pad Start to Pause, pad Y to the camera key C, mouse at 0.1.
+    // Arrows and WASD to Horizontal/Vertical (and the left stick; steering keys ramp
+    // over 0.3 s), M and pad A to Mount, Escape and pad Start to Pause, N and pad Y to
+    // Machine, C and pad Back to Camera, mouse at 0.1.
     static InputMap builtIn();
     // False with a message naming the first bad entry (an unknown key or pad name, a
     // value of the wrong kind).
@@ -76,10 +81,11 @@ public:
 
     // windowSize in SDL window units, drawableSize in pixels (they differ on high-DPI screens).
     void handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize);
-    // Writes the axes and the mouse deltas gathered since the last call; once per frame.
-    // An axis is written only when the devices' value for it changed, so a value set
-    // by another writer holds while the keys, pad and mouse are idle.
-    void beginFrame();
+    // Writes the axes and the mouse deltas gathered since the last call; once per frame,
+    // with the real seconds since the last call (for key ramps). An axis is written only
+    // when the devices' value for it changed, so a value set by another writer holds
+    // while the keys, pad and mouse are idle.
+    void beginFrame(float seconds);
     // Lets go of everything held (focus lost): keys, pad, pointer.
     void releaseAll();
 
@@ -97,6 +103,7 @@ private:
     std::set<int> keysHeld_;
     std::set<std::string> padButtonsHeld_;
     std::map<std::string, float> padAxes_;
+    std::map<std::string, float> keyAxes_;      // the ramped key part of each axis
     std::map<std::string, float> deviceAxes_;   // what the devices last wrote to each axis
     std::map<std::string, std::set<std::string>> buttonSources_;
     glm::vec2 mouseDelta_{0.0f};

@@ -57,7 +57,9 @@ struct WindowHost::Impl {
     bool haveLastFrame = false;
 };
 
-void WindowHost::FrameSystem::beginFrame(Engine&) { host_.impl_->router->beginFrame(); }
+void WindowHost::FrameSystem::beginFrame(Engine& engine) {
+    host_.impl_->router->beginFrame(engine.clock().unscaledDeltaTime);
+}
 
 WindowHost::WindowHost(Engine& engine, const WindowOptions& options)
     : engine_(engine), options_(options), impl_(std::make_unique<Impl>()) {}

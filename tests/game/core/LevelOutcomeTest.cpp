@@ -310,3 +310,52 @@ TEST_F(GamePlayTest, HulkLeavesThroughTheLoadingScreen) {
 }
 
 }  // namespace
+
+namespace game::test {
+namespace {
+
+// What holds the clock: each row opens some panels, then works help or the Pause key,
+// and the time scale must stay 0 while anything that stops the game is still up.
+struct HoldCase {
+    const char* name;
+    bool outcome;       // a result panel is up (the level was lost)
+    bool startPanel;    // the mission panel was never dismissed
+    int helpClicks;
+    int pauseKeys;      // Escape / pad Start taps
+    bool pauseShown;
+    float timeScale;
+};
+
+class HoldTest : public GamePlayTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldTest, TimeStaysStoppedWhileAPanelHoldsIt) {
+    const HoldCase& c = GetParam();
+    ASSERT_TRUE(enter(8, 8));
+    engine.runFrames(1);
+    if (!c.startPanel) pressOk();
+    if (c.outcome) outcome().LevelCompleted(0, false, 1);
+    for (int i = 0; i < c.helpClicks; ++i) ASSERT_TRUE(click("/HUD/Controls/HelpButton"));
+    for (int i = 0; i < c.pauseKeys; ++i) {
+        engine.input().press("Pause");
+        engine.runFrames(1);
+        engine.input().release("Pause");
+        engine.runFrames(1);
+    }
+    EXPECT_EQ(shown("/HUD/Panels/Pause"), c.pauseShown);
+    EXPECT_FLOAT_EQ(timeScale(), c.timeScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcome, HoldTest,
+    ::testing::Values(HoldCase{"HelpTwiceUnderAResult", true, false, 2, 0, false, 0.0f},
+                      HoldCase{"HelpTwiceOverTheMissionPanel", false, true, 2, 0, false, 0.0f},
+                      HoldCase{"HelpTwiceWhilePlaying", false, false, 2, 0, false, 1.0f},
+                      HoldCase{"PauseKeyPauses", false, false, 0, 1, true, 0.0f},
+                      HoldCase{"PauseKeyTwiceResumes", false, false, 0, 2, false, 1.0f},
+                      HoldCase{"PauseKeyClosesHelpFirst", false, false, 1, 1, false, 1.0f},
+                      HoldCase{"PauseKeyIgnoredUnderAResult", true, false, 0, 1, false, 0.0f},
+                      HoldCase{"PauseKeyIgnoredOverTheMissionPanel", false, true, 0, 1, false, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game::test

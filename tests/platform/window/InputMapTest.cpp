@@ -61,8 +61,9 @@ struct RouterFixture : ::testing::Test {
         log::clearCapture();
     }
     void send(const SDL_Event& e) { router.handle(e, window, drawable); }
-    void frame() {
-        router.beginFrame();
+    // A long frame by default, so ramped keys reach their value within it.
+    void frame(float seconds = 1.0f) {
+        router.beginFrame(seconds);
         input.beginFrame(++frameNo);
     }
 };
@@ -93,6 +94,28 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyAxes,
                                            AxisCase{"diagonal", {SDLK_s, SDLK_RIGHT}, 1, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RouterFixture, SteeringKeysRampWhileTheStickStaysDirect) {
+    send(key(SDLK_RIGHT, true));
+    frame(0.1f);
+    EXPECT_NEAR(input.axis("Horizontal"), 1.0f / 3.0f, 1e-4f) << "0.3 s from rest to full lock";
+    frame(0.1f);
+    frame(0.15f);
+    EXPECT_EQ(input.axis("Horizontal"), 1.0f) << "and no further";
+    send(key(SDLK_RIGHT, false));
+    send(key(SDLK_LEFT, true));
+    frame(0.075f);
+    EXPECT_NEAR(input.axis("Horizontal"), 0.5f, 1e-4f) << "turning the other way first returns at twice the rate";
+    send(key(SDLK_LEFT, false));
+    frame(1.0f);
+    EXPECT_EQ(input.axis("Horizontal"), 0.0f);
+    send(key(SDLK_UP, true));
+    frame(0.01f);
+    EXPECT_EQ(input.axis("Vertical"), 1.0f) << "throttle keys do not ramp";
+    send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    frame(0.01f);
+    EXPECT_NEAR(input.axis("Horizontal"), 1.0f, 1e-4f) << "the stick is not ramped";
+}
+
 TEST_F(RouterFixture, MountHoldsWhileAnySourceHoldsAndRawKeysPassThrough) {
     send(key(SDLK_m, true));
     frame();
@@ -111,9 +134,14 @@ TEST_F(RouterFixture, MountHoldsWhileAnySourceHoldsAndRawKeysPassThrough) {
     frame();
     EXPECT_TRUE(input.keyDown("C"));
     EXPECT_TRUE(input.buttonDown("Pause"));
+    EXPECT_TRUE(input.buttonDown("Camera"));
     send(padButton(SDL_CONTROLLER_BUTTON_Y, true));
+    send(key(SDLK_n, true));
     frame();
-    EXPECT_TRUE(input.key("C"));
+    EXPECT_TRUE(input.buttonDown("Machine")) << "pad Y and N together are one press";
+    send(padButton(SDL_CONTROLLER_BUTTON_BACK, true));
+    frame();
+    EXPECT_TRUE(input.button("Camera"));
 }
 
 TEST_F(RouterFixture, IdleDevicesKeepAnAxisAnotherWriterSet) {
@@ -238,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{"unknown_pad_button", R"({"padKeys": {"C": ["zz"]}})", "padKeys.C"},
                       BadTable{"unknown_mouse_axis", R"({"mouse": {"Mouse Z": 1}})", "Mouse Z"},
                       BadTable{"dead_zone_of_one", R"({"padDeadZone": 1})", "padDeadZone"},
+                      BadTable{"negative_key_ramp", R"({"axes": {"Horizontal": {"keyRamp": -1}}})", "axes.Horizontal.keyRamp"},
                       BadTable{"stray_entry", R"({"keyz": {}})", "keyz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
