@@ -489,10 +489,25 @@ def click(target, component, method, **arg):
     return e
 
 
+def hint_pulse():
+    # A hint pulse that stays readable: a few percent either way, about once a second.
+    return comp("GrowAndShrink", approachSpeed=0.16, growthBound=1.05, shrinkBound=0.97)
+
+
 def button(name, caption, anchor, pos, size, onclick, colour="#2f7d3a", font=24):
-    pulse = [comp("GrowAndShrink")] if name == "MachineButton" else []
+    pulse = [hint_pulse(), comp("ButtonShortcut", button="Machine")] if name == "MachineButton" else []
     return obj(name, comps=[rect(anchor, pos, size), image(colour), comp("Button", onClick=onclick)] + pulse,
                children=[label("Label", caption, font)])
+
+
+# The keys and pad buttons of assets/input.json, as the help panel tells them.
+HELP_TEXT = ("Drive: arrow keys or W A S D (pad: left stick)\n"
+             "Hitch or drop a machine: M (pad A)\n"
+             "Machine on/off: N (pad Y)\n"
+             "Camera view: C (pad Back)\n"
+             "Pause: Escape (pad Start)\n"
+             "Work a field by driving over it with its machine.\n"
+             "Follow the arrow over your vehicle to the next goal.")
 
 
 def panel(name, title, colour, children, comps=None):
@@ -545,8 +560,8 @@ def hud():
         obj("Controls", comps=[stretch()], children=[
             button("PauseButton", "II", (0, 1), (20, -84), (64, 64), [click(LC, "Level_Changer", "OnPauseClick")], "#14202ccc", 30),
             button("HelpButton", "?", (0, 1), (94, -84), (64, 64), [click(LC, "Level_Changer", "OnHelpClick")], "#14202ccc", 30),
-            button("MachineButton", "MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22),
-            obj("MountHint", comps=[rect((1, 0), (-280, 20), (250, 70), (1, 0)), image("#14202ccc"), comp("GrowAndShrink")], children=[label("Text", "M: MOUNT / DROP", 22)]),
+            button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22),
+            obj("MountHint", comps=[rect((1, 0), (-280, 20), (250, 70), (1, 0)), image("#14202ccc"), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22)]),
             obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)]),
             obj("TouchPad", comps=[rect((0.5, 0), (0, 20), (10, 10), (0.5, 0))]),
             obj("Attack1", comps=[rect((1, 0), (-20, 100), (10, 10), (1, 0))], children=[obj("Icon", comps=[stretch(), comp("Image", color="#ffffff00")])]),
@@ -567,10 +582,10 @@ def hud():
     restart = lambda pos: button("Restart", "RESTART", (0.5, 0), pos, (200, 60), [click(LC, "Level_Changer", "OnRestartClick", int=0)], "#b0563b")
     menu = lambda pos: button("MainMenu", "MENU", (0.5, 0), pos, (200, 60), [click(LC, "Level_Changer", "OnMainMenuClick", int=0)], "#2f63b6")
     panels = obj("Panels", comps=[stretch()], children=[
-        panel("Pause", "PAUSED", "#14202cee", [
+        panel("Pause", "PAUSED", "#14202cff", [
             button("Resume", "RESUME", (0.5, 0), (0, 190), (260, 60), [click(LC, "Level_Changer", "OnResumeClick")]),
             restart((-110, 40)), menu((110, 40))], [comp("ShowBannerAds", _BannerPosition="TopCenter")]),
-        panel("Failed", "LEVEL FAILED", "#5a1e1eee", [
+        panel("Failed", "LEVEL FAILED", "#5a1e1eff", [
             obj("Crashed", active=False, children=[obj("Text", comps=[rect((0.5, 0.5), (0, 40), (560, 50)), text("Your vehicle was stopped.", 26)])]),
             obj("TimeUp", active=False, children=[obj("Text", comps=[rect((0.5, 0.5), (0, 40), (560, 50)), text("Time is up!", 30, "#ffd24a")])]),
             restart((-110, 40)), menu((110, 40))], [comp("ShowMediumRectangle")]),
@@ -586,9 +601,9 @@ def hud():
             button("Review", "RATE", (0.5, 0), (0, 40), (60, 60), [click(LC, "Level_Changer", "OnReview_Cick")], "#e3b92c", 16)],
             [comp("ShowMediumRectangle")]),
         panel("Unused", "", "#00000000", []),
-        panel("Help", "HOW TO PLAY", "#14202cee", [
+        panel("Help", "HOW TO PLAY", "#14202cff", [
             obj("Text", comps=[rect((0.5, 0.5), (0, 20), (560, 240)), text(
-                "Drive with the arrow keys or W A S D.\nDrive into a machine and press M to hitch it;\npress M again to drop it.\nWork the field by driving over it.\nFollow the yellow markers to the zones.", 22, "#ffffff", "TopLeft")]),
+                HELP_TEXT, 22, "#ffffff", "TopLeft")]),
             button("Close", "CLOSE", (0.5, 0), (0, 30), (200, 60), [click(LC, "Level_Changer", "OnHelpClick")])]),
         panel("FailedExtra", "", "#00000000", [], [comp("Show_Pexa_InterstitialAd")]),
         panel("WonExtra", "", "#00000000", [], [comp("Show_Kerno_InterstitialAd")]),
@@ -596,7 +611,7 @@ def hud():
         panel("Campaign", "CAMPAIGN COMPLETE", "#1e4a26ff", [
             obj("Text", comps=[rect((0.5, 0.5), (0, 30), (560, 180)), text("", 28, "#ffffff")]),
             menu((0, 40))]),
-        panel("Start", "MISSION", "#14202cee", [
+        panel("Start", "MISSION", "#14202cff", [
             obj("Objective", comps=[rect((0.5, 0.5), (0, 50), (560, 140)), text("", 28, "#ffffff")]),
             obj("RewardCaption", comps=[rect((0.5, 0.5), (-90, -50), (200, 40)), text("REWARD", 22, "#b8c7d6")]),
             obj("Reward", comps=[rect((0.5, 0.5), (80, -50), (160, 44)), text("$ 0000", 32, "#ffd24a")]),
@@ -695,7 +710,9 @@ def managers():
         campaignPanel="/HUD/Panels/Campaign", campaignText="/HUD/Panels/Campaign/Text", loadingImage="/HUD/Loading", loadingSlider=["/HUD/Loading/Bar"])
     return obj("Managers", children=[
         obj("Level", comps=[level]), obj("Outcome", comps=[outcome]),
-        obj("Audio", comps=[comp("SoundEmitter"), audio])])
+        obj("Audio", comps=[comp("SoundEmitter"), audio]),
+        # Where the direction arrows point: the current objective.
+        obj("Guide", comps=[comp("ObjectiveGuide")])])
 
 
 def camera():

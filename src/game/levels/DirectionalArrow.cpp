@@ -2,6 +2,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "game/levels/ObjectiveGuide.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -13,10 +14,12 @@ void DirectionalArrow::bind(furrow::Binder<DirectionalArrow>& b) {
 void DirectionalArrow::start() { instance = this; }
 
 void DirectionalArrow::update() {
-    furrow::SceneObject* t = target.get();
-    if (!t) return;
+    glm::vec3 point;
+    if (furrow::SceneObject* t = target.get(); t && t->activeInScene()) point = t->position();
+    else if (ObjectiveGuide* guide = ObjectiveGuide::instance.get(); guide && guide->target) point = guide->aimPoint;
+    else return;
     const glm::vec3 self = object().position();
-    const glm::vec3 at{t->position().x, self.y, t->position().z};
+    const glm::vec3 at{point.x, self.y, point.z};
     // Standing on the target there is no heading to turn to.
     if (glm::length2(at - self) < 1e-8f) return;
     object().lookAt(at);

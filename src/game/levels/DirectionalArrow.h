@@ -1,7 +1,8 @@
 #pragma once
 // DirectionalArrow: turns about the vertical axis toward target every frame. target
 // is process-wide: it keeps its value until the checkpoint chain or UpdateTarget
-// changes it, and a target that no longer exists is ignored.
+// changes it. While target is gone or hidden the arrow points where the scene's
+// ObjectiveGuide aims (the current objective), so it never points at nothing.
 #include "platform/runtime/Engine.h"
 
 namespace game {
