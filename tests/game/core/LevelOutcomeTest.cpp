@@ -156,10 +156,15 @@ TEST_F(GamePlayTest, LevelEndWaitIsBeatenByTheClock) {
     EXPECT_FALSE(shown(kWon));
     EXPECT_EQ(timeScale(), 0.0f);
 
+    // A resume under the result does not set the clock going: the late win stays held.
     outcome().OnResumeClick();
     engine.runSeconds(3.0);
+    EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_FALSE(shown(kWon));
     EXPECT_EQ(money(), 0);
+    // Were it let through, the outcome refuses a second ending.
+    outcome().LevelCompleted(500, true, -1);
+    EXPECT_FALSE(shown(kWon));
     EXPECT_TRUE(lineNames(Level::Warning, {"already ended"}));
 }
 
