@@ -29,9 +29,9 @@ case $mode in
     cmake --preset release >/dev/null
     cmake --build --preset release --target furrow
     # The asset checks, the plough script and the long campaign runs (label "campaign":
-    # the campaign, its replay, each level left idle) on the optimised program.
+    # the campaign, its replay, each level left idle, each level guided) on the optimised program.
     with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \
-      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField|app\.campaign|app\.campaign_replay|app\.level_idle_[0-9]+)$'
+      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField|app\.campaign|app\.campaign_replay|app\.level_idle_[0-9]+|app\.level_guide_[0-9]+)$'
 
     step "ASan+UBSan: every test, the kill test, the fuzz seeds"
     scripts/sanitize.sh address

@@ -9,6 +9,7 @@
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
+#include "game/levels/ObjectiveGuide.h"
 #include "platform/physics/BoxCollider.h"
 #include "game/farming/MachineType.h"
 #include "platform/log/Log.h"
@@ -22,6 +23,7 @@ namespace {
 // A field counts as done for now at this share; the objectives ask for a little over 70.
 constexpr float kFieldEnough = 85.0f;
 constexpr std::int64_t kLookEvery = 6;          // frames between looks
+constexpr std::int64_t kGuideSettle = 30;       // frames a job runs before the arrow must agree
 constexpr float kCruise = 11.0f;                // m/s on the way somewhere
 constexpr float kWorkSpeed = 9.0f;              // m/s over a field
 
@@ -436,7 +438,36 @@ void LevelPilot::beforeFrame() {
         decide();
     }
     if (idle_ || engine_.clock().timeScale <= 0.0f) return;
+    checkGuide(frame);
     act(dt);
+}
+
+void LevelPilot::checkGuide(std::int64_t frame) {
+    auto* guide = game::ObjectiveGuide::instance.get();
+    auto miss = [&](std::string what) {
+        ++guide_.missed;
+        if (guide_.misses.size() < 4) guide_.misses.push_back(std::move(what));
+    };
+    if (!firstRunChecked_ && dismissed_) {
+        firstRunChecked_ = true;
+        ++guide_.checked;
+        if (!guide || !guide->target) miss("first running frame: no target");
+    }
+    if (guideJobChecked_ == jobSince_ || frame - jobSince_ < kGuideSettle) return;
+    SceneObject* mine = nullptr;
+    if (job_ == Job::Fetch) {
+        if (const SeenMachine* m = machineOfType(fetchType_); m && m->part) mine = &m->part->object();
+    } else if (job_ == Job::Sweep) {
+        mine = sweepField_.get();
+    } else if (job_ == Job::Visit) {
+        mine = target_.get();
+    }
+    if (!mine) return;
+    guideJobChecked_ = jobSince_;
+    ++guide_.checked;
+    SceneObject* arrow = guide ? guide->target.get() : nullptr;
+    const bool same = arrow && (arrow == mine || arrow->isDescendantOf(mine) || mine->isDescendantOf(arrow));
+    if (!same) miss(task_ + ": arrow at " + (arrow ? arrow->path() : std::string("nothing")));
 }
 
 }  // namespace furrow::app

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/Driving.h"
 #include "app/autopilot/Sight.h"
@@ -65,6 +66,16 @@ public:
     const Sight& sight() const { return sight_; }
     bool startDismissed() const { return dismissed_; }
 
+    // How often the direction arrow's objective agreed with what the pilot set out to
+    // do: each job with an object (a machine to fetch, a field, a place) is checked once
+    // it has run half a second, and the first running frame must have a target at all.
+    struct GuideCheck {
+        int checked = 0;
+        int missed = 0;
+        std::vector<std::string> misses;   // the first few, "job: arrow at X"
+    };
+    const GuideCheck& guideCheck() const { return guide_; }
+
 private:
     enum class Job { None, Fetch, Drop, SwitchOn, Sweep, Visit, Wait };
     void decide();
@@ -75,6 +86,7 @@ private:
     const SeenField* fieldToWork(bool toTheEnd) const;
     const SeenPlace* placeToVisit() const;
     void startJob(Job job, std::string what);
+    void checkGuide(std::int64_t frame);
 
     Engine& engine_;
     Hands& hands_;
@@ -106,6 +118,9 @@ private:
     float backOffLeft_ = 0.0f;
     glm::vec2 backOffPoint_{0.0f};
     int switchTries_ = 0;
+    GuideCheck guide_;
+    std::int64_t guideJobChecked_ = -1;
+    bool firstRunChecked_ = false;
 };
 
 }  // namespace furrow::app

@@ -66,6 +66,14 @@ private:
 
 // ---- results ----
 
+OJson guideJson(const LevelPilot::GuideCheck& g) {
+    OJson j;
+    j["checked"] = g.checked;
+    j["missed"] = g.missed;
+    if (!g.misses.empty()) j["misses"] = g.misses;
+    return j;
+}
+
 OJson LevelResult::toJson() const {
     OJson j;
     j["level"] = level;
@@ -76,6 +84,7 @@ OJson LevelResult::toJson() const {
     j["coins"] = coins;
     j["frames"] = frames;
     if (!task.empty()) j["task"] = task;
+    if (!guide.is_null()) j["guide"] = guide;
     return j;
 }
 
@@ -125,7 +134,8 @@ Json RunWatcher::outcomeJson() const {
     Json levels = Json::array();
     for (auto& r : results_) {
         LevelResult plain = r;
-        plain.task.clear();   // the autopilot's note is not part of the outcome a replay repeats
+        plain.task.clear();   // the autopilot's notes are not part of the outcome a replay repeats
+        plain.guide = nullptr;
         levels.push_back(Json::parse(plain.toJson().dump()));
     }
     return levels;
@@ -267,6 +277,7 @@ int playOneLevel(Engine& engine, const Options& options, std::ostream& out, std:
     LevelResult r = run.watcher.results().empty() ? LevelResult{} : run.watcher.results().back();
     r.level = level;
     r.task = pilot.task();
+    if (!options.idle) r.guide = guideJson(pilot.guideCheck());
     run.print(r);
     bool saved = run.saveTape(err);
     if (!saved) return 1;
@@ -366,7 +377,10 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
         run.frame();
         for (auto& r : run.watcher.takeFinished()) {
             LevelResult shown = r;
-            if (pilot) shown.task = pilot->task();
+            if (pilot) {
+                shown.task = pilot->task();
+                shown.guide = guideJson(pilot->guideCheck());
+            }
             run.print(shown);
         }
     }

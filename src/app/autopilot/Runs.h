@@ -28,6 +28,7 @@ struct LevelResult {
     long long shownPaid = 0;              // what the win panel says the level paid
     std::int64_t frames = 0;              // frames from the load to the outcome
     std::string task;                     // the autopilot's last task, when it played
+    nlohmann::ordered_json guide;         // when it played: {"checked","missed","misses"} of the arrow
     nlohmann::ordered_json toJson() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/Level_Manager.h"
 #include "platform/ui/NumberFormat.h"
 
 namespace game {
@@ -74,7 +75,17 @@ vHUDController::Message* vHUDController::slot(std::vector<Message>& slots, const
     return nullptr;
 }
 
-void vHUDController::start() { VehicleSelection_Pressed(0); }
+void vHUDController::start() {
+    // The vehicle-choice icon shows the vehicle the level gives the player, not always
+    // the first: a truck level showed a tractor.
+    int driven = 0;
+    if (Level_Manager* manager = Level_Manager::instance(); manager && manager->player) {
+        const auto& vehicles = manager->playerVehicles;
+        for (std::size_t i = 0; i < vehicles.size(); ++i)
+            if (vehicles[i].get() == manager->player.get()) driven = static_cast<int>(i);
+    }
+    VehicleSelection_Pressed(driven);
+}
 
 void vHUDController::SetMessage(std::string msg, int index) {
     Message* m = slot(banners, "banners", index);

@@ -13,7 +13,7 @@ void DirectionalArrow::bind(furrow::Binder<DirectionalArrow>& b) {
 
 void DirectionalArrow::start() { instance = this; }
 
-void DirectionalArrow::update() {
+void DirectionalArrow::lateUpdate() {
     glm::vec3 point;
     if (furrow::SceneObject* t = target.get(); t && t->activeInScene()) point = t->position();
     else if (ObjectiveGuide* guide = ObjectiveGuide::instance.get(); guide && guide->target) point = guide->aimPoint;

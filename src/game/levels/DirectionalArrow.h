@@ -16,7 +16,8 @@ public:
     static inline furrow::Ref<DirectionalArrow> instance;
 
     void start() override;
-    void update() override;
+    // After the guide's look of the frame (the guide sits before the vehicles).
+    void lateUpdate() override;
 
     // Makes _target the target and shows the arrow.
     void UpdateTarget(furrow::SceneObject* _target);

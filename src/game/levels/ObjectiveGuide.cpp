@@ -61,6 +61,7 @@ struct Place {
 
 void ObjectiveGuide::bind(furrow::Binder<ObjectiveGuide>& b) {
     b.field("lookInterval", &ObjectiveGuide::lookInterval)
+     .field("fieldEnough", &ObjectiveGuide::fieldEnough)
      .field("pod", &ObjectiveGuide::pod)
      .field("target", &ObjectiveGuide::target)
      .field("aimPoint", &ObjectiveGuide::aimPoint)
@@ -95,7 +96,7 @@ void ObjectiveGuide::onDisable() {
     if (instance.get() == this) instance = nullptr;
 }
 
-void ObjectiveGuide::update() {
+void ObjectiveGuide::lateUpdate() {
     const auto& clock = furrow::engine().clock();
     const bool running = clock.timeScale > 0.0f;
     // The first running frame looks at once: the start panel may have hidden a change.
@@ -132,7 +133,7 @@ void ObjectiveGuide::Refresh() {
                     sum += tile->position();
                     ++untouched;
                 }
-                if (untouched > 0) fields.push_back({f, sum / static_cast<float>(untouched)});
+                if (untouched > 0 && f->CurrentProgress < fieldEnough) fields.push_back({f, sum / static_cast<float>(untouched)});
             } else if (auto* p = dynamic_cast<FarmingMachineryPart*>(b)) {
                 machines.push_back(p);
             } else if (auto* cam = dynamic_cast<furrow::FollowCamera*>(b)) {
@@ -180,7 +181,7 @@ void ObjectiveGuide::Refresh() {
 
     const Field* workable = nullptr;
     for (auto& f : fields)
-        if (f.field->CurrentProgress < 100.0f && works(carried, *f.field)) {
+        if (works(carried, *f.field)) {
             workable = &f;
             break;
         }

@@ -4,12 +4,13 @@
 //  1. the checkpoint chain's next point (DirectionalArrow::target), while it stands;
 //  2. a loose machine showing its attention effect, or named by a HUD message or the
 //     objective banner, that the vehicle does not carry;
-//  3. a field still to be worked that the carried machine (or the harvester) works;
+//  3. a field short of fieldEnough that the carried machine (or the harvester) works;
 //  4. an open zone or tagged event place that takes this vehicle (the nearest), or the
 //     machine it asks for when the vehicle lacks it; else the level's marker;
-//  5. a loose machine that works a field still to be worked.
+//  5. a loose machine that works a field short of fieldEnough.
 // The scene is looked over a few times a second, and at once on the first frame the
-// game runs, so the arrow is right from the first unpaused frame. A field is aimed at
+// game runs (after the scripts' updates of that frame), so the arrow is right from the
+// first unpaused frame. A field is aimed at
 // the middle of its untouched tiles.
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     static inline furrow::Ref<ObjectiveGuide> instance;
 
     float lookInterval = 0.2f;            // seconds of real time between looks
+    // Percent past which a field counts as worked: the field objectives' winning share.
+    float fieldEnough = 71.2f;
     furrow::Ref<TargetPod> pod;           // optional: faces the same target
 
     // The object of the current objective and where to aim at it; empty when nothing is open.
@@ -38,7 +41,8 @@ public:
     std::string reason;                   // "checkpoint", "machine", "field", "zone", "marker"
 
     void start() override;
-    void update() override;
+    // After the level scripts' updates, so a zone a script opens this frame is seen.
+    void lateUpdate() override;
     void onDisable() override;
 
     // Looks at the scene now (the update does it on its own schedule).
