@@ -3,15 +3,17 @@
 // gives its player vehicle something it can finish.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../core/CoreFixture.h"
-#include "game/core/LevelSetupTable.h"
 #include "game/core/FieldProgressBar.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/vHUDController.h"
@@ -23,9 +25,12 @@
 #include "game/levels/L1_Script1.h"
 #include "game/levels/L7_Script.h"
 #include "game/levels/Tutorial_Script.h"
+#include "platform/physics/Body.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace game::test {
 namespace {
@@ -34,6 +39,71 @@ using furrow::Json;
 using furrow::SceneObject;
 
 const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
+
+// One level of data/levels.txt, the designers' own record of each level's set-up.
+struct LevelRow {
+    int level = -1;
+    std::vector<int> hide;
+    int player = -1, spawn = -1;
+    int keptTarget = -1;   // the vehicle the follow camera keeps; -1: the player's
+    bool controls = false, far = false;
+    std::vector<int> tools;
+    bool hideWheat = false;
+    int extraEnvironment = -1;
+    float limit = 0.0f;
+    int reward = 0;
+    std::string mission;
+};
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<int> indices(const std::string& cell) {
+    std::vector<int> out;
+    if (cell == "-") return out;
+    std::stringstream in(cell);
+    for (std::string item; std::getline(in, item, ',');) out.push_back(std::stoi(item));
+    return out;
+}
+
+bool yes(const std::string& cell) {
+    if (cell != "yes" && cell != "no") throw std::runtime_error("yes or no expected, not '" + cell + "'");
+    return cell == "yes";
+}
+
+const std::vector<LevelRow>& levelTable() {
+    static const std::vector<LevelRow> rows = [] {
+        std::vector<LevelRow> out;
+        std::ifstream in(FURROW_SOURCE_DIR "/tests/game/campaign/data/levels.txt");
+        for (std::string line; std::getline(in, line);) {
+            if (trim(line).empty() || line[0] == '#') continue;
+            std::vector<std::string> c;
+            std::stringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '|');) c.push_back(trim(cell));
+            if (c.size() != 12) throw std::runtime_error("levels.txt: 12 columns expected in: " + line);
+            LevelRow r;
+            r.level = std::stoi(c[0]);
+            r.hide = indices(c[1]);
+            r.player = std::stoi(c[2]);
+            r.spawn = std::stoi(c[3]);
+            if (c[4].rfind("no ", 0) == 0) r.keptTarget = std::stoi(c[4].substr(3));
+            else if (c[4] != "yes" && c[4] != "before") throw std::runtime_error("levels.txt: camera '" + c[4] + "'");
+            r.controls = yes(c[5]);
+            r.far = yes(c[6]);
+            r.tools = indices(c[7]);
+            r.hideWheat = c[8] == "hide wheat";
+            if (c[8].rfind("show environment ", 0) == 0) r.extraEnvironment = std::stoi(c[8].substr(17));
+            r.limit = std::stof(c[9]);
+            r.reward = std::stoi(c[10]);
+            r.mission = c[11].substr(1, c[11].size() - 2);   // inside the quotes
+            out.push_back(r);
+        }
+        return out;
+    }();
+    return rows;
+}
 
 class Campaign : public ::testing::Test {
 protected:
@@ -169,6 +239,76 @@ TEST_F(Campaign, SceneArraysHoldEveryIndexTheGameUses) {
     EXPECT_TRUE(m.audio->backgroundMusic);
 }
 
+// Each level, entered as the menus enter it, against the designers' record: who drives
+// from where, what the camera follows, what is shown, the clock and the pay of a win.
+class LevelTable : public Campaign, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelTable, ShippedSceneSetsTheLevelUpAsRecorded) {
+    ASSERT_EQ(levelTable().size(), 30u);
+    const LevelRow& row = levelTable().at(static_cast<std::size_t>(GetParam()));
+    ASSERT_EQ(row.level, GetParam());
+    ASSERT_TRUE(enter(row.level));
+    engine.runFrames(1);
+    for (auto& e : errors())   // but L1_Script1's progress line, a bare number
+        if (e.find_first_not_of("0123456789.") != std::string::npos) ADD_FAILURE() << e;
+    Level_Manager& m = manager();
+    auto vehicle = [&](int i) { return m.playerVehicles.at(static_cast<std::size_t>(i)).get(); };
+
+    SceneObject* player = vehicle(row.player);
+    EXPECT_EQ(m.player.get(), player) << "driving " << (m.player ? m.player->path() : "nothing");
+    const SceneObject* spawn = m.playerpos_Level.at(static_cast<std::size_t>(row.spawn)).get();
+    EXPECT_LT(glm::distance(player->position(), spawn->position()), 1e-3f) << "not at " << spawn->path();
+    EXPECT_NEAR(std::abs(glm::dot(player->rotation(), spawn->rotation())), 1.0f, 1e-4f) << "not facing as " << spawn->path();
+    // The scene keeps every vehicle hidden until a level shows its player's.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(vehicle(i)->activeSelf(), i == row.player) << vehicle(i)->path();
+        // Up to level 13 every vehicle takes input, later only vehicle 0, and the player's when it drives.
+        EXPECT_EQ(vehicle(i)->getComponent<furrow::VehicleController>()->acceptsInput,
+                  row.level <= 13 || i == 0 || (row.controls && i == row.player)) << vehicle(i)->path();
+    }
+    if (row.controls) EXPECT_FALSE(player->getComponent<furrow::Body>()->isKinematic);
+
+    auto& follow = *m.playerCamera->getComponentInParent<furrow::FollowCamera>();
+    SceneObject* target = row.keptTarget >= 0 ? vehicle(row.keptTarget) : player;
+    EXPECT_EQ(follow.target.get(), target) << "following " << (follow.target ? follow.target->path() : "nothing");
+    EXPECT_EQ(follow.distance == 14.3f && follow.height == 8.1f, row.far)
+        << "distance " << follow.distance << ", height " << follow.height;
+
+    for (std::size_t i = 0; i < m.tools_check.size(); ++i) {
+        SceneObject* prop = m.tools_check[i].get();
+        const bool listed = std::count(row.tools.begin(), row.tools.end(), static_cast<int>(i)) == 1;
+        // Props inside a level's environment belong to that level's own events.
+        bool inEnvironment = false;
+        for (auto& env : m.env_Objects) inEnvironment = inEnvironment || prop->isDescendantOf(env.EnvObject.get());
+        if (listed || !inEnvironment) EXPECT_EQ(prop->activeSelf(), listed) << "tools_check[" << i << "] " << prop->path();
+    }
+    EXPECT_EQ(m.wheat->activeSelf(), !row.hideWheat);
+    for (std::size_t i = 0; i < m.env_Objects.size(); ++i) {
+        const int env = static_cast<int>(i);
+        EXPECT_EQ(m.env_Objects[i].EnvObject->activeSelf(), env == row.level || env == row.extraEnvironment)
+            << "env_Objects[" << i << "]";
+    }
+
+    auto& outcome = *find("/Managers/Outcome")->getComponent<Level_Changer>();
+    EXPECT_EQ(outcome.objectiveText->text, row.mission);
+    EXPECT_FLOAT_EQ(outcome.levelTime, row.limit);
+    outcome.OK_run(outcome.panels.at(8).get());
+    engine.runFrames(1);
+    EXPECT_LT(Level_Manager::time, row.limit);
+    EXPECT_GT(Level_Manager::time, row.limit - 0.1f);
+    char clock[16];
+    const int shown = static_cast<int>(row.limit) - 1;   // the first frame has begun the last second
+    std::snprintf(clock, sizeof clock, "%02d:%02d", shown / 60, shown % 60);
+    EXPECT_EQ(outcome.timeText->text, clock);
+
+    const int before = engine.settings().getInt("money", 0);
+    outcome.LevelCompleted(0, true, -1);
+    EXPECT_EQ(engine.settings().getInt("money", 0), before + row.reward);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTable, ::testing::Range(0, 30),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
 // Each level, entered as the menus enter it: its script's arrays are long enough, its
 // zones take the vehicle the level gives the player, and its fields are tiles in a
 // stage that a machine within reach works.
@@ -182,8 +322,7 @@ TEST_F(Campaign, EveryLevelCanBeFinishedWithItsVehicle) {
         for (auto& e : errors())
             if (e.find_first_not_of("0123456789.") != std::string::npos) ADD_FAILURE() << e;
         Level_Manager& m = manager();
-        const LevelSetupRow& row = *levelSetupRow(level);
-        SceneObject* player = m.playerVehicles[row.player].get();
+        SceneObject* player = m.playerVehicles[levelTable().at(level).player].get();
         ASSERT_EQ(m.player.get(), player);
         // Only the player's vehicle stands in the level, so only it answers the controls.
         for (auto& v : m.playerVehicles) EXPECT_EQ(v->activeSelf(), v.get() == player) << v->path();

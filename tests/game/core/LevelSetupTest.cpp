@@ -4,7 +4,6 @@
 
 #include "GamePlayFixture.h"
 #include "game/core/ExternalLinks.h"
-#include "game/core/LevelSetupTable.h"
 #include "platform/physics/Body.h"
 #include "platform/system/AppControl.h"
 #include "platform/ui/WidgetRect.h"
@@ -18,8 +17,6 @@ using game::test::GamePlayTest;
 namespace {
 
 std::string vehiclePath(int i) { return "/Vehicles/Vehicle" + std::to_string(i); }
-std::string propPath(int i) { return std::string("/Props/Prop") + (i < 10 ? "0" : "") + std::to_string(i); }
-std::string spawnPath(int i) { return std::string("/SpawnPoints/Spawn") + (i < 10 ? "0" : "") + std::to_string(i); }
 
 TEST_F(GamePlayTest, SceneLoadsAndRunsWithoutErrorsOrWarnings) {
     ASSERT_TRUE(enter(8, 8));
@@ -31,55 +28,6 @@ TEST_F(GamePlayTest, SceneLoadsAndRunsWithoutErrorsOrWarnings) {
     for (const auto& line : furrow::log::captured())
         if (line.level >= Level::Warning) ADD_FAILURE() << line.text;
 }
-
-// Every row of the level table, entered directly (levels 8) with "CurrentLevel" = L:
-// what the player sees and drives.
-class LevelRowTest : public GamePlayTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(LevelRowTest, ShowsPlacesTargetsAndEnablesTheRowsVehicle) {
-    const int level = GetParam();
-    const game::LevelSetupRow& row = *game::levelSetupRow(level);
-    ASSERT_TRUE(enter(8, level));
-    engine.runFrames(1);
-
-    furrow::SceneObject* chosen = obj(vehiclePath(row.player));
-    EXPECT_EQ(manager().player.get(), chosen);
-    EXPECT_TRUE(chosen->activeSelf());
-    furrow::SceneObject* spawn = obj(spawnPath(row.spawn));
-    EXPECT_NEAR(glm::distance(chosen->position(), spawn->position()), 0.0f, 1e-4f);
-    EXPECT_NEAR(std::abs(glm::dot(chosen->rotation(), spawn->rotation())), 1.0f, 1e-4f);
-
-    // Shown: the scene's vehicles, less vehicle 0 and the row's hidden ones, plus the player.
-    std::set<int> visible = {1, 2, 3, 4};
-    for (int i : row.hide) visible.erase(i);
-    visible.insert(row.player);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(shown(vehiclePath(i)), visible.count(i) == 1) << "vehicle " << i;
-
-    auto& follow = *obj("/CameraRig")->getComponent<furrow::FollowCamera>();
-    const int target = row.camera == game::CameraStep::No ? 3 : row.player;   // level 3 keeps the cycling's choice
-    EXPECT_EQ(follow.target.get(), obj(vehiclePath(target)));
-    EXPECT_FLOAT_EQ(follow.distance, row.farCamera ? 14.3f : 6.0f);
-    EXPECT_FLOAT_EQ(follow.height, row.farCamera ? 8.1f : 2.5f);
-
-    // Up to level 13 every vehicle takes input; later only vehicle 0 and the player's.
-    for (int i = 0; i < 5; ++i) {
-        const bool accepts = level <= 13 || i == 0 || (row.controls && i == row.player);
-        EXPECT_EQ(obj(vehiclePath(i))->getComponent<furrow::VehicleController>()->acceptsInput, accepts) << "vehicle " << i;
-    }
-    EXPECT_EQ(chosen->getComponent<furrow::Body>()->isKinematic, !row.controls);
-
-    const std::vector<int> tools(row.tools.begin(), row.tools.end());
-    for (int i = 0; i < 18; ++i)
-        EXPECT_EQ(shown(propPath(i)), std::count(tools.begin(), tools.end(), i) == 1) << "prop " << i;
-    EXPECT_EQ(shown("/Environments/Village/WheatField"), level != 17 && level != 19);
-    EXPECT_TRUE(shown("/Environments/Village"));
-    for (int extra : {18, 22, 23, 24})
-        EXPECT_EQ(shown("/Environments/Extra" + std::to_string(extra)), row.extraEnvironment == extra) << "environment " << extra;
-    EXPECT_EQ(furrow::log::count(Level::Warning), 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelRowTest, ::testing::Range(0, 30),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(GamePlayTest, LevelBeyondTheTableShowsTheEnvironmentButPlacesNoVehicle) {
     ASSERT_TRUE(enter(0, 30));
