@@ -266,7 +266,9 @@ TEST_P(LevelTable, ShippedSceneSetsTheLevelUpAsRecorded) {
         EXPECT_EQ(vehicle(i)->getComponent<furrow::VehicleController>()->acceptsInput,
                   row.level <= 13 || i == 0 || (row.controls && i == row.player)) << vehicle(i)->path();
     }
-    if (row.controls) EXPECT_FALSE(player->getComponent<furrow::Body>()->isKinematic);
+    if (row.controls) {
+        EXPECT_FALSE(player->getComponent<furrow::Body>()->isKinematic);
+    }
 
     auto& follow = *m.playerCamera->getComponentInParent<furrow::FollowCamera>();
     SceneObject* target = row.keptTarget >= 0 ? vehicle(row.keptTarget) : player;
@@ -280,7 +282,9 @@ TEST_P(LevelTable, ShippedSceneSetsTheLevelUpAsRecorded) {
         // Props inside a level's environment belong to that level's own events.
         bool inEnvironment = false;
         for (auto& env : m.env_Objects) inEnvironment = inEnvironment || prop->isDescendantOf(env.EnvObject.get());
-        if (listed || !inEnvironment) EXPECT_EQ(prop->activeSelf(), listed) << "tools_check[" << i << "] " << prop->path();
+        if (listed || !inEnvironment) {
+            EXPECT_EQ(prop->activeSelf(), listed) << "tools_check[" << i << "] " << prop->path();
+        }
     }
     EXPECT_EQ(m.wheat->activeSelf(), !row.hideWheat);
     for (std::size_t i = 0; i < m.env_Objects.size(); ++i) {
