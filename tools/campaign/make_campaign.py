@@ -267,9 +267,10 @@ def slide_animator(param="Animate"):
 
 
 def hud_templates():
+    # 680 wide: on a 4:3 screen the slots still end left of the minimap.
     write("templates/hud/message_slot.json", obj("Slot", comps=[
-        rect((0.5, 1), (0, -150), (940, 50)), image("#14202ccc"), slide_animator()], children=[
-        label("Text", "", 24, "#ffffff")]))
+        rect((0.5, 1), (0, -150), (680, 50)), image("#14202ccc"), slide_animator()], children=[
+        label("Text", "", 22, "#ffffff")]))
     write("templates/hud/button.json", obj("Button", comps=[
         rect((0.5, 0.5), (0, 0), (220, 56)), image("#2f7d3a"), comp("Button")], children=[label("Label", "OK", 26)]))
     write("templates/hud/hitpoint.json", obj("Hitpoint", active=False, comps=[
@@ -528,11 +529,12 @@ def hud():
     slots = [obj("Slot0", template="hud/message_slot"),
              obj("Slot1", template="hud/message_slot", overrides={"": {"fields": {"WidgetRect": {"anchoredPosition": [0, -210]}}}})]
     counter = obj("Counter0", template="hud/message_slot", overrides={"": {"fields": {"WidgetRect": {
-        "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-20, -100], "sizeDelta": [160, 50]}}}})
+        "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -270], "sizeDelta": [160, 50]}}}})
     vehicle_icons = ["textures/world/icon_%s.png" % n for n in ("tractor", "harvester", "harvester", "truck", "loader")]
     game = obj("Game", comps=[stretch(), comp("CanvasGroup")], children=[
         obj("DamageFlash", comps=[stretch(), comp("Image", color="#ff000000", raycastTarget=False)]),
-        obj("TopBar", comps=[rect((0.5, 1), (0, -8), (1260, 64), (0.5, 1))], children=[
+        # Across the whole width, so the coins and the clock stay on a narrower screen.
+        obj("TopBar", comps=[comp("WidgetRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -8], sizeDelta=[-20, 64])], children=[
             obj("Clock", comps=[rect((1, 0.5), (0, 0), (170, 60), (1, 0.5)), image("#14202ccc")], children=[label("Text", "--:--", 38, "#ffe27a")]),
             obj("Coins", comps=[rect((0, 0.5), (0, 0), (190, 60), (0, 0.5)), image("#14202ccc")], children=[label("Text", "$ 0000", 32, "#ffd24a")]),
             obj("Level", comps=[rect((0, 0.5), (200, 0), (150, 60), (0, 0.5)), image("#14202ccc")], children=[
@@ -561,7 +563,7 @@ def hud():
             button("PauseButton", "II", (0, 1), (20, -84), (64, 64), [click(LC, "Level_Changer", "OnPauseClick")], "#14202ccc", 30),
             button("HelpButton", "?", (0, 1), (94, -84), (64, 64), [click(LC, "Level_Changer", "OnHelpClick")], "#14202ccc", 30),
             button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22),
-            obj("MountHint", comps=[rect((1, 0), (-280, 20), (250, 70), (1, 0)), image("#14202ccc"), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22)]),
+            obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image("#14202ccc"), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22)]),
             obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)]),
             obj("TouchPad", comps=[rect((0.5, 0), (0, 20), (10, 10), (0.5, 0))]),
             obj("Attack1", comps=[rect((1, 0), (-20, 100), (10, 10), (1, 0))], children=[obj("Icon", comps=[stretch(), comp("Image", color="#ffffff00")])]),
