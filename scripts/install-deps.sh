@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth python3
+  dpkg-dev desktop-file-utils appstream   # the package check: cpack's shlibdeps, validators
   clang libclang-rt-dev    # the sanitizer builds and libFuzzer
 )
 missing=()

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs what CI runs (.ci/run calls this).
 #   scripts/test.sh          everything CI runs:
 #                              1. the release program (g++ -O2): asset checks, the campaign,
-#                                 its replay and the idle levels
+#                                 its replay and the idle levels; the Debian package
+#                                 built, validated and run from a scratch root
 #                              2. every test, the campaign, the kill test and the fuzz seeds
 #                                 under ASan+UBSan
 #                              3. the threaded parts' tests under TSan
@@ -32,6 +33,9 @@ case $mode in
     # the campaign, its replay, each level left idle, each level guided) on the optimised program.
     with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \
       -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField|app\.campaign|app\.campaign_replay|app\.level_idle_[0-9]+|app\.level_guide_[0-9]+)$'
+
+    step "package: the .deb, its desktop entry and metainfo, the unpacked program"
+    scripts/check-package.sh build/release
 
     step "ASan+UBSan: every test, the kill test, the fuzz seeds"
     scripts/sanitize.sh address

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "platform/paths/InstallPaths.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/store/SettingsStore.h"
@@ -15,10 +16,6 @@ namespace furrow {
 namespace {
 Engine* g_engine = nullptr;
 
-std::filesystem::path defaultAssets() {
-    if (const char* env = std::getenv("FURROW_ASSETS"); env && *env) return env;
-    return std::filesystem::path(FURROW_SOURCE_DIR) / "assets";
-}
 }  // namespace
 
 float SceneLoad::progress() const {
@@ -32,7 +29,7 @@ bool SceneLoad::isDone() const {
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    if (options_.assetsDir.empty()) options_.assetsDir = defaultAssets();
+    if (options_.assetsDir.empty()) options_.assetsDir = defaultAssetsRoot();
     if (options_.dataDir.empty()) options_.dataDir = SettingsStore::defaultDataDir();
     previous_ = g_engine;
     g_engine = this;

@@ -14,6 +14,7 @@
 //  6. late update, then systems' lateUpdate (cameras);
 //  7. systems' render (nothing in headless);
 //  8. end-of-frame routines, deferred destructions, a requested scene load.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -157,6 +158,9 @@ public:
 
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
+    // While set, a window keeps the screen saver and display sleep off. Any thread.
+    bool keepScreenAwake() const { return keepAwake_; }
+    void setKeepScreenAwake(bool awake) { keepAwake_ = awake; }
 
 private:
     struct DelayedCall {
@@ -192,6 +196,7 @@ private:
     double fixedAccumulator_ = 0.0;
     int scenesLoaded_ = 0;
     bool quit_ = false;
+    std::atomic<bool> keepAwake_{false};
     Engine* previous_ = nullptr;
 };
 

@@ -14,11 +14,6 @@ extern char** environ;
 
 namespace furrow {
 
-std::filesystem::path defaultAssetsRoot() {
-    if (const char* env = std::getenv("FURROW_ASSETS"); env && *env) return env;
-    return std::filesystem::path(FURROW_SOURCE_DIR) / "assets";
-}
-
 std::string externalLinkProblem(std::string_view url) {
     auto colon = url.find("://");
     if (colon == std::string_view::npos) return "not an absolute link";

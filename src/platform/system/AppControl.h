@@ -12,16 +12,21 @@
 // - All calls are thread-safe.
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/paths/InstallPaths.h"
 
 namespace furrow {
 
 struct AppControlConfig {
     bool headless = true;
     std::filesystem::path assetsRoot;  // empty: defaultAssetsRoot()
+    // Told of every keep-awake change (on the caller's thread), so a window can act on it.
+    std::function<void(bool)> keepAwakeChanged;
 };
 
 class AppControl {
@@ -35,7 +40,10 @@ public:
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
-    void setKeepScreenAwake(bool awake) { keepAwake_ = awake; }
+    void setKeepScreenAwake(bool awake) {
+        keepAwake_ = awake;
+        if (config_.keepAwakeChanged) config_.keepAwakeChanged(awake);
+    }
     bool keepScreenAwake() const { return keepAwake_; }
 
     // <assets>/StreamingAssets unless set.
@@ -54,8 +62,6 @@ private:
     std::atomic<bool> keepAwake_{false};
 };
 
-// $FURROW_ASSETS when set, else the source tree's assets folder.
-std::filesystem::path defaultAssetsRoot();
 // Why `url` may not be opened as an external link; empty when it may.
 std::string externalLinkProblem(std::string_view url);
 
