@@ -33,7 +33,11 @@ furrow::AppControl& AdServices::app() {
     if (!app_) {
         const auto& options = furrow::engine().options();
         app_ = std::make_unique<furrow::AppControl>(
-            furrow::AppControlConfig{.headless = options.headless, .assetsRoot = options.assetsDir});
+            furrow::AppControlConfig{.headless = options.headless,
+                                     .assetsRoot = options.assetsDir,
+                                     .keepAwakeChanged = [](bool awake) {
+                                         if (furrow::Engine::exists()) furrow::engine().setKeepScreenAwake(awake);
+                                     }});
     }
     return *app_;
 }

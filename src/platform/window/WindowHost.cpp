@@ -148,6 +148,9 @@ bool WindowHost::start(std::string& whyNot) {
         whyNot = "the offscreen frame buffer cannot be made";
         return false;
     }
+    // SDL turns the screen saver off for as long as video runs; the desktop's own
+    // choice stands unless the game asks to keep the screen awake.
+    applyKeepAwake();
     ui::UiSystem::install(engine_);
     m.system = std::make_unique<FrameSystem>(*this);
     engine_.addSystem(m.system.get());
@@ -296,11 +299,22 @@ void WindowHost::present() {
     SDL_GL_SwapWindow(m.window);
 }
 
+void WindowHost::applyKeepAwake() {
+    const bool awake = engine_.keepScreenAwake();
+    if (awakeApplied_ && *awakeApplied_ == awake) return;
+    awakeApplied_ = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 bool WindowHost::pump() {
     Impl& m = *impl_;
     const auto start = Clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    applyKeepAwake();
     if (closed_ || engine_.quitRequested()) return false;
     if (paused_) {
         present();
@@ -312,6 +326,7 @@ bool WindowHost::pump() {
     m.lastFrame = start;
     m.haveLastFrame = true;
     engine_.frame(std::min(delta, 0.25));
+    applyKeepAwake();
     ++framesRun_;
     present();
 

@@ -19,8 +19,11 @@
 // target is shown. While the window is minimised or has lost focus, sound is paused and
 // engine frames are skipped (the game holds still); both resume when it returns, and
 // the paused time is not counted as frame time. maxFps caps the frame rate by sleeping.
+// While the engine's keep-awake flag is set the screen saver and display sleep are off;
+// once it is cleared the desktop's own setting applies again.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,8 @@ private:
     void resizeTarget();
     void drawFrame();
     void present();
+    // The screen saver follows the engine's keep-awake flag; checked every pump.
+    void applyKeepAwake();
 
     Engine& engine_;
     WindowOptions options_;
@@ -102,6 +107,7 @@ private:
     std::size_t framesDrawn_ = 0;
     std::size_t framesRun_ = 0;
     std::filesystem::path pendingShot_;
+    std::optional<bool> awakeApplied_;
 };
 
 }  // namespace furrow::window

@@ -320,6 +320,17 @@ TEST_F(WindowFixture, FocusLossHoldsTheGameAndTheSoundUntilFocusReturns) {
     EXPECT_EQ(engine->clock().frameCount, before + 1);
 }
 
+TEST_F(WindowFixture, TheScreenSaverIsOffOnlyWhileTheGameKeepsTheScreenAwake) {
+    frames(1);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "the desktop's own setting stands by default";
+    engine->setKeepScreenAwake(true);
+    frames(1);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    engine->setKeepScreenAwake(false);
+    frames(1);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(WindowFixture, AShownAdCoversTheScreenUntilThePlayerClicksItsCloseButton) {
     AdNetworkConfig config;
     config.loadLatency = std::chrono::milliseconds(0);
