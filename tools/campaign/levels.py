@@ -65,7 +65,7 @@ def l1(kind, machine, status, spot, nx, nz, texts, type_="L1_Script"):
                    Arrow2="FieldArrow", **fields_of("Field", status, wheat=True), **extra)]
 
 
-def l7(spot, nx, nz, header_text="Hitch the corn header in the machine yard (M) and harvest the corn field"):
+def l7(spot, nx, nz, header_text="Hitch the corn header in the machine yard (M), switch it on (N) and harvest the corn field"):
     return [field("Field", "Corn", "Riped", spot, nx, nz),
             zone("PenZone", PEN), zone("MarketZone", MARKET),
             obj("MarketFlag", template="world/arrow", pos=[MARKET[0], 0, MARKET[2] + 6], active=False),
@@ -141,24 +141,24 @@ level("Take the loader home: through the checkpoints along the road to the farm 
 # 7: plaining
 level("Hitch the plainer (orange, machine yard) and clear the harvested field north of the farm to 71 percent. L1_Script.",
       *l1("plainer", "Plaining_Machine", "Cultivated", "A", 8, 8,
-          ["Hitch the plainer in the machine yard: drive in and press M", "Clear the field: drive over it", "Well done"]))
+          ["Hitch the plainer in the machine yard: drive in and press M", "Clear the field: switch the plainer on (N) and drive over it", "Well done"]))
 # 8: ploughing, with the fuel stop
 level("Start at the fuel station: the pad on the road fills the tank (tag cube7, ten seconds). Then hitch the plough (red) in the machine yard and plough the field east of the lane. L1_Script.",
       tagged("FuelStop", "cube7", [0, 0, -117], "zone", size=(8, 4, 6)),
       *l1("plough", "Plowing_Machine", "Plained", "B", 9, 8,
-          ["Fill up at the pump, then fetch the plough", "Plough the field: drive over it", "Tank full! Now hitch the plough in the machine yard"]))
+          ["Fill up at the pump, then fetch the plough", "Plough the field: switch the plough on (N) and drive over it", "Tank full! Now hitch the plough in the machine yard"]))
 # 9: seeding
 level("Hitch the seeder (yellow) and sow the ploughed field north of the farm. L1_Script.",
       *l1("seeder", "Seeding_Machine", "Plowed", "A", 10, 8,
-          ["Hitch the seeder in the machine yard: press M at it", "Sow the field: drive over it", "Well done"]))
+          ["Hitch the seeder in the machine yard: press M at it", "Sow the field: switch the seeder on (N) and drive over it", "Well done"]))
 # 10: watering
 level("Hitch the watering tank (blue) and water the sown field east of the lane. L1_Script.",
       *l1("waterer", "Watering_Machine", "SowedSeeds", "B", 10, 9,
-          ["Hitch the watering tank in the machine yard", "Water the field: drive over it", "Well done"]))
+          ["Hitch the watering tank in the machine yard", "Water the field: switch the tank on (N) and drive over it", "Well done"]))
 # 11: spraying
 level("Hitch the sprayer (green) and spray the far field, north of the first ones. L1_Script1.",
       *l1("sprayer", "Spraying_Machine", "Waterd", "C", 10, 10,
-          ["Hitch the sprayer in the machine yard", "Spray the far field: drive over it", "Well done"], type_="L1_Script1"))
+          ["Hitch the sprayer in the machine yard", "Spray the far field: switch the sprayer on (N) and drive over it", "Well done"], type_="L1_Script1"))
 # 12: wheat harvest with a header on the tractor
 level("Hitch the wheat header at the shed just north of the start (press M) and harvest the ripe wheat east of the lane. Tutorial_Script: the level is won at 71 percent.",
       obj("Shed", pos=[-10, 0, 8], children=[mesh("Roof", [0, 4, 0], [9, 0.3, 6], "roof"),
@@ -170,34 +170,34 @@ level("Hitch the wheat header at the shed just north of the start (press M) and 
       zone("FieldZone", [-2, 0, 14], machine="Harvestor_Wheat"),
       script("Tutorial_Script", Objectives=[False] * 5, Activities=["ShedDoor", "Field", "Field", "Field", "FieldZone"],
              Objectives_Text=["The shed is open: drive to the wheat header", "Hitch the wheat header: press M at it",
-                              "Harvest the wheat: drive over the field", "Drive into the field", "Harvest until the bar is full"],
+                              "Switch the header on: press N", "Drive into the field", "Harvest until the bar is full"],
              Button_front=[], controls_off=[], Progress_Slider=HUD_BAR, **fields_of("Field", "Riped", wheat=True)))
 # 13: sell wheat in the city
 level("Hitch the trolley, pick up the wheat at the farm silo and sell it at the city market. L10_Script with two zones.",
       *l10(TRACTOR, [-6, 0, -4], MARKET, ["Hitch the trolley in the machine yard", "Load the wheat at the silo", "Sell the wheat at the city market"]))
 # 14: corn with harvester 1
 level("Harvest the corn field north of the farm with the corn harvester to 71 percent. Default_Script.",
-      *default([field("Field", "Corn", "Riped", "A", 10, 10)], ["Harvest the corn field"], corn=True, arrow="FieldArrow"),
+      *default([field("Field", "Corn", "Riped", "A", 10, 10)], ["Switch the harvester on (N) and harvest the corn field"], corn=True, arrow="FieldArrow"),
       field_arrow("FieldArrow", "A", 10, 10))
 # 15: both crops with the big harvester
 level("Harvest the corn field first, then change to the wheat header on the stand by the lane (press M) and harvest the wheat field north of it. Default_Script with both fields.",
       header("WheatHeader", "WheatHeader", [-70, 0, 52], 0),
       *default([field("Wheat", "Wheat", "Riped", "C", 8, 8), field("Corn", "Corn", "Riped", "A", 8, 8)],
-               ["Then change to the wheat header (M) and harvest the wheat", "Harvest the corn field first"], wheat=True, corn=True))
+               ["Then change to the wheat header (M) and harvest the wheat", "Switch the harvester on (N) and harvest the corn field first"], wheat=True, corn=True))
 # 16: truck with animals to the city
 level("Drive the truck with the animal crates through the checkpoints to the city market gate (tag finalpoint).",
       *checkpoints([[-100, 0, -40], [40, 0, -40], [150, 0, -40]], "MarketGate"),
       tagged("MarketGate", "finalpoint", MARKET, "zone", active=False))
 # 17: corn with the big harvester where the wheat stood
 level("Harvest the big corn field by the east road with the big harvester (the wheat there is hidden in this level). Default_Script.",
-      *default([field("Field", "Corn", "Riped", "E", 12, 10)], ["Harvest the corn field"], corn=True))
+      *default([field("Field", "Corn", "Riped", "E", 12, 10)], ["Switch the harvester on (N) and harvest the corn field"], corn=True))
 # 18: corn, trolley, animals
 level("Hitch the corn header in the machine yard and harvest 70 percent of the corn; drop the header, hitch the trolley, load the animals at the pen and deliver them to the city market. L7_Script.",
       *l7("A", 10, 10))
 # 19: corn by the east road with a header
 level("Hitch the corn header waiting by the road and harvest the corn field where the wheat stood. Default_Script.",
       header("CornHeader", "CornHeader", [70, 0, 6]),
-      *default([field("Field", "Corn", "Riped", "E", 12, 11)], ["Hitch the corn header (M) and harvest the corn field"], corn=True))
+      *default([field("Field", "Corn", "Riped", "E", 12, 11)], ["Hitch the corn header (M), switch it on (N) and harvest the corn field"], corn=True))
 # 20: level 18 again, with a bus accident on the road
 level("Level 18's farm is shown too and its L7_Script runs the level: harvest corn, trolley, pen, market, on the same clock as level 18. A bus blocks the main road to the city; driving into it (tag AccidentBus) holds the tractor five seconds.",
       obj("BusOnRoad", pos=[104, 0, -40], children=[mesh("Bus", [0, 1.6, 0], [2.6, 3.0, 10], "yellow", rot=[0, 75, 0]),
@@ -213,22 +213,22 @@ level("The animals wait at the pen: hitch the trolley, load them and deliver the
 level("A bigger corn field east of the lane: corn header, harvest 70 percent, trolley, pen, market. L7_Script.", *l7("B", 12, 10))
 # 23
 level("Plough the big far field (east). L1_Script.",
-      *l1("plough", "Plowing_Machine", "Plained", "D", 14, 10, ["Hitch the plough in the machine yard", "Plough the big field", "Well done"]))
+      *l1("plough", "Plowing_Machine", "Plained", "D", 14, 10, ["Hitch the plough in the machine yard", "Plough the big field: switch the plough on (N)", "Well done"]))
 # 24
 level("Sow the big far field (west). L1_Script1.",
-      *l1("seeder", "Seeding_Machine", "Plowed", "C", 14, 12, ["Hitch the seeder in the machine yard", "Sow the big field", "Well done"], type_="L1_Script1"))
+      *l1("seeder", "Seeding_Machine", "Plowed", "C", 14, 12, ["Hitch the seeder in the machine yard", "Sow the big field: switch the seeder on (N)", "Well done"], type_="L1_Script1"))
 # 25: animals loaded by a tagged event
 level("Hitch the trolley and drive into the animal pen: the animals are loaded there (tag cube8_animal, inside the pen zone, moves the tractor to the loading place); then deliver them to the city market. L10_Script.",
       *l10(TRACTOR, PEN, MARKET, ["Hitch the trolley in the machine yard", "Drive into the animal pen", "Deliver the animals to the city market"],
            inside_zone1=tagged("Loading", "cube8_animal", [0, 0, 0], "zone", size=(6, 4, 6))))
 # 26
 level("Water the big field north of the farm. L1_Script.",
-      *l1("waterer", "Watering_Machine", "SowedSeeds", "A", 14, 12, ["Hitch the watering tank in the machine yard", "Water the big field", "Well done"]))
+      *l1("waterer", "Watering_Machine", "SowedSeeds", "A", 14, 12, ["Hitch the watering tank in the machine yard", "Water the big field: switch the tank on (N)", "Well done"]))
 # 27
 level("The biggest corn harvest, on the far east field, then trolley, pen and market. L7_Script.", *l7("D", 12, 12))
 # 28
 level("Spray the wide field east of the lane. L1_Script.",
-      *l1("sprayer", "Spraying_Machine", "Waterd", "B", 16, 12, ["Hitch the sprayer in the machine yard", "Spray the wide field", "Well done"]))
+      *l1("sprayer", "Spraying_Machine", "Waterd", "B", 16, 12, ["Hitch the sprayer in the machine yard", "Spray the wide field: switch the sprayer on (N)", "Well done"]))
 # 29
 level("The last harvest: a wide corn field far east, then trolley, pen and market on a long road. L7_Script.", *l7("D", 14, 12))
 

@@ -250,8 +250,16 @@ furrow::Routine Level_Manager::LevelEndRoutine(int Score, bool complete, int fai
 }
 
 void Level_Manager::ActivateMachine() {
-    if (auto* v = element(playerVehicles, "playerVehicles", vehicle))
-        furrow::engine().sendMessage(v, "ChangeMachineStatus");
+    if (auto* v = drivenVehicle()) furrow::engine().sendMessage(v, "ChangeMachineStatus");
+}
+
+furrow::SceneObject* Level_Manager::drivenVehicle() const {
+    for (auto& ref : playerVehicles) {
+        furrow::SceneObject* v = ref.get();
+        if (!v || !v->activeInScene()) continue;
+        if (auto* controller = v->getComponent<furrow::VehicleController>(); controller && controller->acceptsInput) return v;
+    }
+    return element(playerVehicles, "playerVehicles", vehicle);
 }
 
 ImageFader* Level_Manager::fader() const {

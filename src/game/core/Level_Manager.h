@@ -111,7 +111,12 @@ public:
     // After kLevelEndDelay of scaled time (a pause holds it), the level outcome's
     // LevelCompleted with the same arguments.
     void LevelEnd(int Score, bool complete, int failScenerio);
+    // Switches the machine of the vehicle the player drives (drivenVehicle) on or off.
     void ActivateMachine();
+    // The active player vehicle that takes the controls; without one, element vehicle
+    // of playerVehicles. A level may hand the player any of the vehicles, so "vehicle"
+    // (reset to 0 at every start) alone would address a hidden tractor.
+    furrow::SceneObject* drivenVehicle() const;
     void FadeIn();
     void FadeOut();
     void FadeInOut();

@@ -76,6 +76,9 @@ void FarmingTrigger::onTriggerEnter(furrow::Collider& other) {
         warnedNoParent_ = true;
         return;
     }
+    // The machine works only while switched on (the MACHINE ON/OFF switch), whatever
+    // the scene's trigger layout: one working trigger may serve every implement.
+    if (!machinery->isReady) return;
     const Field_Manager* field = crop->_fieldManager.get();
     const MachineType machine = machinery->_machineType;
     if (!field || !works(machine, *field)) return;

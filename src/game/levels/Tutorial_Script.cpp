@@ -5,7 +5,6 @@
 #include "game/farming/Field_Manager.h"
 #include "platform/anim/StateAnimator.h"
 #include "platform/ui/Image.h"
-#include "platform/vehicle/VehicleController.h"
 
 namespace game {
 
@@ -54,13 +53,17 @@ bool Tutorial_Script::stepHolds(int step) {
             auto* anim = o ? o->getComponent<furrow::StateAnimator>() : nullptr;
             return anim && anim->getBool("open");
         }
+        // The vehicle the player drives, whichever the level hands out: step 1 waits
+        // for its machine to be hitched, step 2 for it to be switched on.
         case 1: {
-            furrow::SceneObject* v = playerVehicle(1);
-            auto* controller = v ? v->getComponent<furrow::VehicleController>() : nullptr;
-            return controller && controller->acceptsInput;
+            Level_Manager* m = manager();
+            furrow::SceneObject* v = m ? m->drivenVehicle() : nullptr;
+            auto* machinery = v ? v->getComponent<FarmingMachinery>() : nullptr;
+            return machinery && machinery->isMounted;
         }
         case 2: {
-            furrow::SceneObject* v = playerVehicle(1);
+            Level_Manager* m = manager();
+            furrow::SceneObject* v = m ? m->drivenVehicle() : nullptr;
             auto* machinery = v ? v->getComponent<FarmingMachinery>() : nullptr;
             return machinery && machinery->isReady;
         }

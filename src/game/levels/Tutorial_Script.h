@@ -1,7 +1,7 @@
 #pragma once
 // Tutorial_Script: four hint steps beside a field objective. The hints advance one
-// per frame, in order (the "open" parameter of the animator on Activities[0],
-// vehicle 1 taking input, its machine switched on, the zone on Activities[4]); the
+// per frame, in order (the "open" parameter of the animator on Activities[0], the
+// driven vehicle's machine hitched, then switched on, the zone on Activities[4]); the
 // field objective is tested every frame whatever the hints say, and alone ends the
 // level. The wheat harvester's trigger shows the progress bar through the instance.
 #include "game/levels/ObjectiveScript.h"

@@ -148,7 +148,7 @@ void tigger_objects::onTriggerExit(furrow::Collider& other) {
 void tigger_objects::SomeWait() {
     // ActivateMachine toggles; a machine already on stays on.
     Level_Manager* m = vehicles_.manager();
-    furrow::SceneObject* v = m ? vehicles_.element(m->playerVehicles, "playerVehicles", Level_Manager::vehicle) : nullptr;
+    furrow::SceneObject* v = m ? m->drivenVehicle() : nullptr;
     auto* machinery = v ? v->getComponent<FarmingMachinery>() : nullptr;
     if (m && !(machinery && machinery->isReady)) m->ActivateMachine();
     DetectionMine::buttonClicked();

@@ -402,6 +402,31 @@ TEST_F(Campaign, EveryLevelCanBeFinishedWithItsVehicle) {
     }
 }
 
+// Level 12's tutorial on the shipped data: every hint step is reached with the vehicle
+// the level hands out (the header hitched, switched on by the machine switch, the
+// field zone entered).
+TEST_F(Campaign, LevelTwelvesTutorialRunsToItsEnd) {
+    ASSERT_TRUE(enter(12));
+    engine.runFrames(1);
+    find("/Managers/Outcome")->getComponent<Level_Changer>()->OK_run(find("/HUD/Panels/Start"));
+    engine.runSeconds(1.0);
+    auto* tutorial = find("/Levels/Level12/Objective")->getComponent<Tutorial_Script>();
+    SceneObject* driven = manager().drivenVehicle();
+    ASSERT_TRUE(tutorial && driven);
+    auto* machinery = driven->getComponent<FarmingMachinery>();
+    ASSERT_TRUE(machinery);
+    machinery->SwitchMachines(MachineType::Harvestor_Wheat);
+    engine.runFrames(2);
+    manager().ActivateMachine();
+    engine.runFrames(2);
+    EXPECT_TRUE(machinery->isReady);
+    SceneObject* zone = find("/Levels/Level12/FieldZone");
+    ASSERT_TRUE(zone && zone->activeInScene());
+    driven->setPosition(zone->position());
+    engine.runFrames(3);
+    for (int step = 0; step < Tutorial_Script::HintSteps; ++step) EXPECT_TRUE(tutorial->Objectives[step]) << "step " << step;
+}
+
 // Every field level, its field objective running: the HUD's field bar is up and reads
 // the field's progress with the share that wins, at 0, 50 and 71 percent.
 struct FieldLevel {

@@ -82,6 +82,9 @@ TEST_F(GamePlayTest, ShortArraysAreReportedAndTheRestOfTheSetupApplies) {
     manager().ShowUI_Banners("Go", std::nullopt, std::nullopt);
     EXPECT_TRUE(lineNames(Level::Warning, {"playerUI", "0"}));
     EXPECT_TRUE(shown("/HUD/ObjectiveBanner"));
+    // With no vehicle taking the controls the switch falls back on "vehicle".
+    for (auto& v : manager().playerVehicles)
+        if (auto* c = v ? v->getComponent<furrow::VehicleController>() : nullptr) c->acceptsInput = false;
     Level_Manager::vehicle = 7;
     manager().ActivateMachine();
     EXPECT_TRUE(lineNames(Level::Warning, {"playerVehicles", "7"}));
@@ -226,7 +229,11 @@ TEST_F(GamePlayTest, MachineSwitchAndCameraResetReachTheirReceivers) {
     engine.runFrames(1);
     manager().ResetCamera();   // no camera controller: nothing to reach, nothing reported
     EXPECT_EQ(furrow::log::count(Level::Error), 0u);
-    auto* machine = obj(vehiclePath(2))->addComponent<LevelProbe>();
+    // The switch reaches the vehicle that takes the controls, whatever "vehicle" says.
+    furrow::SceneObject* driven = manager().drivenVehicle();
+    ASSERT_TRUE(driven);
+    ASSERT_TRUE(driven->getComponent<furrow::VehicleController>()->acceptsInput);
+    auto* machine = driven->addComponent<LevelProbe>();
     auto* camera = obj("/CameraRig/Camera")->addComponent<LevelProbe>();
     Level_Manager::vehicle = 2;
     manager().ActivateMachine();

@@ -103,6 +103,21 @@ TEST_F(FarmingTest, TileIsWorkedOnceAndNeverCountedTwice) {
     EXPECT_FALSE(tile(field, 2).Interacted);
 }
 
+// The machine switch gates the work: a plough switched off passes the field and works
+// nothing; switched on again, the next pass works the tiles.
+TEST_F(FarmingTest, AMachineSwitchedOffWorksNoTiles) {
+    Field_Manager& field = makeField(4, CropStatus::Plained);
+    Rig plough = makeRig(MachineType::Plowing_Machine);
+    plough.machinery->isReady = false;
+    engine.runFrames(1);
+    sweep(plough, field, 4);
+    EXPECT_FLOAT_EQ(field.triggerCounter, 0.0f);
+    EXPECT_FALSE(tile(field, 0).Interacted);
+    plough.machinery->isReady = true;
+    sweep(plough, field, 4);
+    EXPECT_FLOAT_EQ(field.CurrentProgress, 100.0f);
+}
+
 TEST_F(FarmingTest, SetStatusAfterWorkChangesLooksWithoutRecounting) {
     Field_Manager& field = makeField(10, CropStatus::Plained);
     Rig plough = makeRig(MachineType::Plowing_Machine);

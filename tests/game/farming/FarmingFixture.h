@@ -104,6 +104,7 @@ protected:
         v->addComponent<furrow::Body>()->isKinematic = true;
         auto* m = v->addComponent<FarmingMachinery>();
         m->_machineType = machine;
+        m->isReady = true;   // switched on: a machine works tiles only then
         furrow::SceneObject* part = scene.createObject("WorkingPart", v);
         auto* box = part->addComponent<furrow::BoxCollider>();
         box->isTrigger = true;

@@ -34,7 +34,7 @@ protected:
             t._wheatField = wheat;
             t._cornField = corn;
             t.Activities = {&door->object(), nullptr, nullptr, nullptr, zone};
-            t.Objectives_Text = {"open the door", "take the harvester", "switch it on", "drive to the field", "harvest"};
+            t.Objectives_Text = {"open the door", "hitch the header", "switch it on", "drive to the field", "harvest"};
         });
     }
     std::vector<bool> steps(const Tutorial_Script& t) { return {t.Objectives.begin(), t.Objectives.begin() + 4}; }
@@ -48,12 +48,16 @@ protected:
 TEST_F(TutorialTest, HintsAdvanceOneStepPerFrameInOrder) {
     auto& t = tutorial();
     engine.runFrames(1);
-    // Every condition holds at once, the machine switched on before step 1.
+    // The player takes the harvester, already switched on: step 1 still waits for its header.
     door->setBool("open", true);
+    tractor->getComponent<furrow::VehicleController>()->acceptsInput = false;
     vehicle1->getComponent<furrow::VehicleController>()->acceptsInput = true;
     machinery1->isReady = true;
     engine.runFrames(1);
     EXPECT_EQ(steps(t), (std::vector<bool>{true, false, false, false}));
+    engine.runFrames(2);
+    EXPECT_EQ(steps(t), (std::vector<bool>{true, false, false, false}));
+    machinery1->isMounted = true;
     engine.runFrames(1);
     EXPECT_EQ(steps(t), (std::vector<bool>{true, true, false, false}));
     EXPECT_FALSE(zone->activeSelf());
