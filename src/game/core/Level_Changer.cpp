@@ -218,6 +218,13 @@ void Level_Changer::LevelFailed(int LevelFailed) {
 }
 
 void Level_Changer::UpdateScore(int score) {
+    // Next runs the clock again while the loading screen is up; a script that meets an
+    // objective then would pay past the win panel's figures.
+    if (outcomeShown_) {
+        furrow::log::debug("Level_Changer on ", object().path(), ": the level has ended; a score of ", score,
+                           " is not paid");
+        return;
+    }
     auto& store = furrow::engine().settings();
     progress::earnCoins(store, score);
     levelScore_ += score;

@@ -78,6 +78,7 @@ public:
     // delay outlived a time-out) is reported and ignored, so nothing is paid twice.
     void LevelCompleted(int Score, bool Levelcomp, int failScenerio);
     void LevelFailed(int LevelFailed);
+    // Pays score during the level; after its end (win or loss) nothing more is paid.
     void UpdateScore(int score);
     void OK_run(furrow::SceneObject* diag);
     void OnPauseClick();

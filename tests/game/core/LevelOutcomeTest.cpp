@@ -110,6 +110,9 @@ TEST_P(WinTest, LevelZeroWonWithScore500Pays700) {
     EXPECT_EQ(engine.settings().getInt("stats.coinsEarned"), 750);
     EXPECT_EQ(text("/HUD/Panels/Won/Coins"), "$ 0850");
     EXPECT_EQ(text("/HUD/Score"), "$ 0850");
+    // A score met after the end (Next runs the clock under the loading screen) is not paid.
+    ASSERT_TRUE(engine.invoke(outcome(), "UpdateScore", 100));
+    EXPECT_EQ(money(), 850);
     EXPECT_EQ(engine.settings().getInt("unlockedlevel"), GetParam().unlockedAfter);
     EXPECT_EQ(timeScale(), 0.0f);
 }
