@@ -77,6 +77,10 @@ const std::map<std::string, OptionRule>& runOptions() {
         {"--hidden", {false, [](Options& o, const std::string&) { o.hidden = true; return std::string(); }}},
         {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
         {"--stats", {false, [](Options& o, const std::string&) { o.stats = true; return std::string(); }}},
+        {"--graphics", {true, [](Options& o, const std::string& v) {
+             o.graphics = window::parseGraphicsPreset(v);
+             return o.graphics ? std::string() : "--graphics takes low, medium or high, not '" + v + "'";
+         }}},
         {"--autopilot", {false, [](Options& o, const std::string&) { o.autopilot = true; return std::string(); }}},
         {"--level", {true, [](Options& o, const std::string& v) {
              int n = 0;
@@ -208,7 +212,10 @@ std::string usageText() {
            "                        window mode, vertical sync and a frame-rate cap (0: none)\n"
            "  --hidden              draw into an offscreen window (screenshots without a display)\n"
            "  --screenshot FILE     write the last frame as a PNG at exit (window only)\n"
-           "  --stats               print median and 99th-percentile frame time and draw calls at exit\n"
+           "  --stats               print median and 99th-percentile frame time, draw calls, triangles,\n"
+           "                        shadow-map time and peak memory at exit\n"
+           "  --graphics PRESET     low, medium or high for this run (stored: graphics.preset;\n"
+           "                        default: medium on software renderers, high on hardware)\n"
            "  --autopilot --level N play level N (0-29) from the gameplay scene; one JSON line with the outcome\n"
            "  --autopilot --campaign play from the startup scene through the menus and every level\n"
            "  --idle                with --autopilot --level: only start the level (it should be lost by the clock)\n"

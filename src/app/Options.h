@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/GraphicsPreset.h"
+
 namespace furrow::app {
 
 enum class Command { Run, Validate, Types, Help, Version };
@@ -25,6 +27,7 @@ struct Options {
     bool hidden = false;                      // an offscreen window: screenshots without a display
     std::optional<std::filesystem::path> screenshot;   // a PNG of the last frame at exit
     bool stats = false;                       // frame-time statistics at exit
+    std::optional<window::GraphicsPreset> graphics;   // unset: the stored key, else automatic
     bool frameTimeGiven = false;              // --frame-time was on the command line
     // The autopilot plays one level (level) or the whole campaign; idle only starts the
     // level and leaves the controls alone.

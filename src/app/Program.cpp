@@ -28,6 +28,8 @@ std::unique_ptr<window::WindowHost> openWindow(Engine& engine, const Options& op
     if (options.vsync) wo.vsync = *options.vsync;
     if (options.maxFps) wo.maxFps = *options.maxFps;
     wo.hidden = options.hidden;
+    wo.graphicsPreset = options.graphics;
+    wo.measurePasses = options.stats;
     std::string why;
     auto host = window::WindowHost::open(engine, wo, why);
     if (!host) {
@@ -126,7 +128,8 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
             status = status ? status : 1;
         }
     }
-    if (options.stats && host) err << "furrow: " << host->stats().toString() << "\n";
+    if (options.stats && host)
+        err << "furrow: " << host->stats().toString() << "  preset " << window::graphicsPresetName(host->preset()) << "\n";
     if (recorder) {
         std::string why;
         if (!recorder->finish(watcher->outcomeJson()).save(*options.record, why)) {

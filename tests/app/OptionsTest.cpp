@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--level", "3"}, "go with --autopilot"},
         OptionsCase{{"--autopilot", "--campaign", "--idle"}, "--idle goes with --level N"},
         OptionsCase{{"--autopilot", "--level", "3", "--script", "x"}, "--autopilot chooses its own scenes"},
-        OptionsCase{{"--replay", "a", "--record", "b"}, "--replay runs a recording on its own"}));
+        OptionsCase{{"--replay", "a", "--record", "b"}, "--replay runs a recording on its own"},
+        OptionsCase{{"--graphics", "low", "--stats"}, ""},
+        OptionsCase{{"--graphics=ultra"}, "--graphics takes low, medium or high, not 'ultra'"}));
 
 TEST(Options, ValuesLandInTheirFields) {
     ParseResult r = parseOptions({"--headless", "--seconds", "1.5", "--frame-time", "0.05", "--scene", "Mood_Selection",
@@ -85,4 +87,6 @@ TEST(Options, ValuesLandInTheirFields) {
     EXPECT_EQ(*o.script, "run.txt");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.assetsDir, "a");
+    EXPECT_FALSE(o.graphics) << "no --graphics: the stored key or the renderer decides";
+    EXPECT_EQ(parseOptions({"--graphics", "high"}).options.graphics, furrow::window::GraphicsPreset::High);
 }

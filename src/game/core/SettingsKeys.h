@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "platform/window/GraphicsPreset.h"
+
 namespace game {
 
 struct Level_ManagerKeys {
@@ -37,6 +39,8 @@ inline constexpr const char* GameId = "GameId";               // string, prefix 
 // The campaign-complete panel's figures, kept across runs.
 inline constexpr const char* CoinsEarned = "stats.coinsEarned";  // int, every coin a level ever paid
 inline constexpr const char* PlaySeconds = "stats.playSeconds";  // float, scaled seconds spent in levels
+// string low|medium|high; read by the window every frame (absent: chosen from the renderer).
+inline constexpr const char* GraphicsPreset = furrow::window::kGraphicsPresetKey;
 
 // Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
 inline constexpr const char* Rated = "yes";

@@ -86,6 +86,7 @@ void VehicleController::fixedUpdate() {
         held = true;
     }
 
+    steering_ = steering;
     const float accel = std::max(0.0f, finiteOr(acceleration, 0.0f));
     const float brakeRate = std::max(0.0f, finiteOr(brake, 0.0f));
     if (held) {

@@ -43,6 +43,8 @@ public:
 
     // Signed speed along the heading, m/s (negative when reversing).
     float speed() const { return speed_; }
+    // The steering of the last step, -1..1 (0 while input is refused).
+    float steering() const { return steering_; }
     void setDriveInput(float throttle, float steering);
     void clearDriveInput();
     bool drivenByCode() const { return codeDrive_; }
@@ -57,6 +59,7 @@ public:
 private:
     Ref<Body> body_;
     float speed_ = 0.0f;
+    float steering_ = 0.0f;
     bool codeDrive_ = false;
     float codeThrottle_ = 0.0f, codeSteering_ = 0.0f;
     bool warned_ = false;

@@ -9,14 +9,18 @@
 
 namespace furrow::window {
 
-void FrameStats::record(double seconds, int drawCalls) {
+void FrameStats::record(double seconds, int drawCalls, std::size_t triangles, double shadowMs) {
     times_.push_back(seconds);
     drawCalls_.push_back(drawCalls);
+    triangles_.push_back(triangles);
+    shadowMs_.push_back(shadowMs);
 }
 
 void FrameStats::clear() {
     times_.clear();
     drawCalls_.clear();
+    triangles_.clear();
+    shadowMs_.clear();
 }
 
 FrameSummary FrameStats::summary() const {
@@ -36,14 +40,21 @@ FrameSummary FrameStats::summary() const {
     s.maxMs = sorted.back() * 1000.0;
     s.meanDrawCalls = double(std::accumulate(drawCalls_.begin(), drawCalls_.end(), 0LL)) / double(drawCalls_.size());
     s.maxDrawCalls = *std::max_element(drawCalls_.begin(), drawCalls_.end());
+    s.meanTriangles = double(std::accumulate(triangles_.begin(), triangles_.end(), std::size_t(0))) / double(triangles_.size());
+    s.maxTriangles = *std::max_element(triangles_.begin(), triangles_.end());
+    std::vector<double> shadow = shadowMs_;
+    std::sort(shadow.begin(), shadow.end());
+    s.shadowMedianMs = shadow[(shadow.size() - 1) / 2];
     return s;
 }
 
 std::string FrameSummary::toString() const {
-    char line[256];
+    char line[384];
     std::snprintf(line, sizeof line,
-                  "frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  draw calls %.1f (max %d)  peak RSS %ld KB", frames,
-                  medianMs, p99Ms, maxMs, meanDrawCalls, maxDrawCalls, peakRssKb);
+                  "frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  draw calls %.1f (max %d)  triangles %.0f (max %zu)  "
+                  "shadow map %.2f ms  peak RSS %ld KB",
+                  frames, medianMs, p99Ms, maxMs, meanDrawCalls, maxDrawCalls, meanTriangles, maxTriangles, shadowMedianMs,
+                  peakRssKb);
     return line;
 }
 

@@ -16,20 +16,26 @@ struct FrameSummary {
     double meanDrawCalls = 0.0;
     int maxDrawCalls = 0;
     long peakRssKb = 0;
+    double meanTriangles = 0.0;
+    std::size_t maxTriangles = 0;
+    double shadowMedianMs = 0.0;   // the shadow pass; 0 without one or unmeasured
 
-    // "frames 600  median 2.10 ms  p99 4.80 ms  max 6.00 ms  draw calls 12.0 (max 14)  peak RSS 81234 KB"
+    // "frames 600  median 2.10 ms  p99 4.80 ms  max 6.00 ms  draw calls 12.0 (max 14)
+    //  triangles 20000 (max 21000)  shadow map 1.20 ms  peak RSS 81234 KB" (one line)
     std::string toString() const;
 };
 
 class FrameStats {
 public:
-    void record(double seconds, int drawCalls);
+    void record(double seconds, int drawCalls, std::size_t triangles = 0, double shadowMs = 0.0);
     FrameSummary summary() const;
     void clear();
 
 private:
     std::vector<double> times_;
     std::vector<int> drawCalls_;
+    std::vector<std::size_t> triangles_;
+    std::vector<double> shadowMs_;
 };
 
 // Peak resident set size of this process in KB (0 when unknown).

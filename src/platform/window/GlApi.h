@@ -79,7 +79,11 @@ namespace furrow::gl {
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                              \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                        \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                        \
-    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                \
+    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                    \
+    X(PFNGLCOLORMASKPROC, glColorMask)                                            \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                        \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)
 
 #define FURROW_GL_DECLARE(type, name) extern type name;
 FURROW_GL_FUNCTIONS(FURROW_GL_DECLARE)

@@ -25,6 +25,9 @@ namespace furrow::window {
 
 namespace {
 
+// Unit-mesh heights (metres) at or below which a mesh casts no shadow.
+constexpr float kFlatCasterHeight = 0.15f;
+
 Shape shapeOf(MeshShape m) {
     switch (m) {
         case MeshShape::Box: return Shape::Box;
@@ -120,7 +123,12 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
                 const Material* material = materials.empty() ? nullptr : materials.front().get();
                 glm::vec4 colour = material ? material->mainColor().vec() : glm::vec4(1.0f);
                 GLuint texture = material ? textureOf(material->mainTexture()) : 0;
-                world_.addMesh(shapeOf(r->mesh), material, texture, o.localToWorld(), colour);
+                const glm::mat4 m = o.localToWorld();
+                // Slabs lying on the ground (tiles, roads, pads) would only shadow themselves;
+                // leaving them out of the shadow map saves most of its fill.
+                const float height = std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y);
+                const bool casts = r->castShadows && height > kFlatCasterHeight;
+                world_.addMesh(shapeOf(r->mesh), material, texture, m, colour, casts);
             } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
                 if (!p->enabled() || p->particleCount() == 0) continue;
                 glm::vec4 colour = p->color.vec();
@@ -132,7 +140,7 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
                 for (const auto& particle : p->particles()) world_.addParticle(particle.position, p->size, colour, texture);
             }
         }
-        if (carriesBlobShadow(o)) {
+        if (world_.looks().blobShadows && carriesBlobShadow(o)) {
             const Footprint f = footprintOf(o);
             world_.addBlobShadow(f.centre, f.halfRight, f.halfForward);
         }

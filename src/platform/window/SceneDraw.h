@@ -6,9 +6,9 @@
 // batches are keyed by that material, so tiles sharing one material stay one draw call
 // however many there are. Model meshes, which this layer cannot read, draw as boxes
 // (reported once per model). The first enabled Camera gives the view; without one the
-// view looks at the origin from behind and above. Blob shadows go under objects that
-// carry a component named "VehicleController", or that are tagged kBlobShadowTag,
-// sized from the meshes below them. Particles of active effects draw as billboards.
+// view looks at the origin from behind and above. On presets without a shadow map,
+// blob shadows go under objects that carry a component named "VehicleController", or
+// that are tagged kBlobShadowTag, sized from the meshes below them. Particles of active effects draw as billboards.
 //
 // Widgets: every entry of the widget layout in draw order, with its alpha (groups
 // included): images (sprite or plain), text, sliders and scroll bars with a built-in

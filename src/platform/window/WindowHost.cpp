@@ -15,6 +15,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/AssetCache.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/Painter2D.h"
@@ -131,6 +132,10 @@ bool WindowHost::start(std::string& whyNot) {
         whyNot = "the 3D shaders do not build: " + error;
         return false;
     }
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    autoPreset_ = defaultGraphicsPreset(glRenderer ? glRenderer : "");
+    m.world->setMeasurePasses(options_.measurePasses);
+    applyPreset();
     m.painter = std::make_unique<Painter2D>(*m.text);
     if (!m.painter->init(error)) {
         whyNot = "the widget shaders do not build: " + error;
@@ -266,9 +271,34 @@ void WindowHost::handleEvent(const SDL_Event& e) {
     m.router->handle(e, windowSize_, drawable_);
 }
 
+GraphicsPreset WindowHost::wantedPreset() {
+    if (options_.graphicsPreset) return *options_.graphicsPreset;
+    const SettingsStore& settings = engine_.settings();
+    if (!settings.hasKey(kGraphicsPresetKey)) return autoPreset_;
+    const std::string name = settings.getString(kGraphicsPresetKey);
+    if (auto p = parseGraphicsPreset(name)) return *p;
+    if (name != badPresetName_) {
+        log::warn("setting ", kGraphicsPresetKey, " = '", name, "' is not low, medium or high; using ",
+                  graphicsPresetName(autoPreset_));
+        badPresetName_ = name;
+    }
+    return autoPreset_;
+}
+
+void WindowHost::applyPreset() {
+    const GraphicsPreset want = wantedPreset();
+    if (presetApplied_ && want == impl_->world->preset()) return;
+    impl_->world->setPreset(want);
+    presetApplied_ = true;
+    log::debug("graphics preset ", graphicsPresetName(impl_->world->preset()));
+}
+
+GraphicsPreset WindowHost::preset() const { return impl_->world->preset(); }
+
 void WindowHost::drawFrame() {
     Impl& m = *impl_;
     SDL_GL_MakeCurrent(m.window, m.context);
+    applyPreset();
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     const glm::ivec2 size = m.targetSize;
     m.draw->gatherWorld(engine_.scene(), size, lighting_);
@@ -278,6 +308,7 @@ void WindowHost::drawFrame() {
     ads_.paint(*m.painter, glm::vec2(size));
     m.painter->end();
     drawCalls_ = m.world->drawCalls() + m.painter->drawCalls();
+    triangles_ = m.world->triangles() + m.world->shadowTriangles();
     ++framesDrawn_;
 }
 
@@ -341,7 +372,8 @@ bool WindowHost::pump() {
             log::error("screenshot ", pendingShot_.string(), " failed: ", error);
         pendingShot_.clear();
     }
-    stats_.record(std::chrono::duration<double>(Clock::now() - start).count(), drawCalls_);
+    stats_.record(std::chrono::duration<double>(Clock::now() - start).count(), drawCalls_, triangles_,
+                  m.world->shadowMs());
     if (options_.maxFps > 0) {
         auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options_.maxFps));
         std::this_thread::sleep_until(due);

@@ -70,6 +70,9 @@ public:
     bool paused() const { return paused_; }
     glm::ivec2 drawableSize() const { return drawable_; }
     int drawCallsLastFrame() const { return drawCalls_; }
+    // Triangles of the last frame's 3D pass, shadow map included.
+    std::size_t trianglesLastFrame() const { return triangles_; }
+    GraphicsPreset preset() const;
     std::size_t framesDrawn() const { return framesDrawn_; }
 
     Lighting& lighting() { return lighting_; }
@@ -88,6 +91,8 @@ private:
     bool start(std::string& whyNot);
     void resizeTarget();
     void drawFrame();
+    GraphicsPreset wantedPreset();
+    void applyPreset();
     void present();
     // The screen saver follows the engine's keep-awake flag; checked every pump.
     void applyKeepAwake();
@@ -104,6 +109,10 @@ private:
     bool closed_ = false;
     bool pointerForAds_ = false;
     int drawCalls_ = 0;
+    std::size_t triangles_ = 0;
+    GraphicsPreset autoPreset_ = GraphicsPreset::Medium;
+    bool presetApplied_ = false;
+    std::string badPresetName_;
     std::size_t framesDrawn_ = 0;
     std::size_t framesRun_ = 0;
     std::filesystem::path pendingShot_;

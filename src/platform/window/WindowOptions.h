@@ -1,9 +1,14 @@
 #pragma once
 // How the window opens. Defaults live here; the program's options and the settings
 // store ("window.width", "window.height", "window.fullscreen", "window.vsync",
-// "window.maxFps", integers) override them.
+// "window.maxFps", integers) override them. The graphics preset is read from its key
+// (kGraphicsPresetKey) every frame unless graphicsPreset fixes it, so a settings screen
+// that writes the key changes the picture at once.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/window/GraphicsPreset.h"
 
 namespace furrow {
 class SettingsStore;
@@ -23,6 +28,8 @@ struct WindowOptions {
     std::filesystem::path inputTable; // empty: <assets>/input.json
     int screenshotAfterFrames = 0;    // with screenshotPath: one picture after that many frames
     std::filesystem::path screenshotPath;
+    std::optional<GraphicsPreset> graphicsPreset;   // fixed for the run (--graphics); unset: the key, else automatic
+    bool measurePasses = false;       // time the shadow pass for the statistics (--stats)
 
     // Settings keys override the fields they name; values out of range are reported
     // (one warning each) and the default kept.

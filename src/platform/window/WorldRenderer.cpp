@@ -1,6 +1,9 @@
 #include "platform/window/WorldRenderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +30,23 @@ layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vFromCamera;
+#ifdef PER_PIXEL
+out vec3 vNormal;
+#else
+out vec3 vAmbient;
+out vec3 vSun;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowViewProj;
+uniform float uNormalOffset;
+out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -39,10 +54,17 @@ void main() {
     // inverse-transpose direction without a per-vertex inverse.
     vec3 axisLength2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vec3 n = normalize(mat3(model) * (aNormal / max(axisLength2, vec3(1e-8))));
-    float diffuse = max(dot(n, uToSun), 0.0);
-    // A little light from below the horizon keeps faces turned from the sun readable.
-    float bounce = 0.15 * max(-n.y, 0.0);
-    vColor = vec4(iColor.rgb * (uAmbient + uSunColor * diffuse + bounce), iColor.a);
+    vColor = iColor;
+#ifdef PER_PIXEL
+    vNormal = n;
+#else
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vSun = uSunColor * max(dot(n, uToSun), 0.0);
+#endif
+#ifdef SHADOWS
+    // Looking the map up a little off the surface keeps lit faces from shadowing themselves.
+    vShadow = (uShadowViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
     vUv = aUv;
     vFromCamera = world.xyz - uCameraPosition;
     gl_Position = uViewProj * world;
@@ -56,11 +78,48 @@ in vec3 vFromCamera;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
+#ifdef PER_PIXEL
+in vec3 vNormal;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+#else
+in vec3 vAmbient;
+in vec3 vSun;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+float sunVisible() {
+    // Outside the map's box nothing was drawn into it: in the sun.
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+#if SHADOW_TAPS > 1
+    float d = uShadowTexel * 0.75;
+    return 0.25 * (texture(uShadowMap, vShadow + vec3(-d, -d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, -d, 0.0)) +
+                   texture(uShadowMap, vShadow + vec3(-d, d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, d, 0.0)));
+#else
+    return texture(uShadowMap, vShadow);
+#endif
+}
+#endif
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#ifdef PER_PIXEL
+    vec3 n = normalize(vNormal);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 sun = uSunColor * max(dot(n, uToSun), 0.0);
+#else
+    vec3 ambient = vAmbient, sun = vSun;
+#endif
+#ifdef SHADOWS
+    sun *= sunVisible();
+#endif
+    c.rgb *= ambient + sun;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
@@ -69,31 +128,53 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyVs = R"(
-uniform mat4 uInverseViewProj;
-out vec4 vFar;
+constexpr const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
 void main() {
-    // One triangle that covers the screen. The far-plane point is linear in clip space,
-    // so it is interpolated rather than worked out per fragment.
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFs = R"(
+void main() {}
+)";
+
+constexpr const char* kSkyVs = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
+void main() {
+    // A box from the horizon up, centred on the camera and pinned to the far plane, so
+    // it covers exactly the directions above the horizon that nothing else covers.
+    vDirection = aPosition;
+    gl_Position = uViewProj * vec4(uCameraPosition + aPosition * 500.0, 1.0);
+    gl_Position.z = gl_Position.w;
 }
 )";
 
 constexpr const char* kSkyFs = R"(
-in vec4 vFar;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-uniform vec3 uGround;
+uniform vec3 uToSun;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
-    float up = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
-    vec3 below = mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-    fragColor = vec4(up >= 0.0 ? sky : below, 1.0);
+    vec3 dir = normalize(vDirection);
+    float up = max(dir.y, 0.0);
+    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+    // Soft bands of cloud, thinning toward the horizon, and a glow round the sun.
+    vec2 p = dir.xz / (up + 0.15);
+    float cloud = sin(p.x * 1.7 + sin(p.y * 0.9)) * sin(p.y * 1.3 + sin(p.x * 0.7) * 1.5);
+    cloud = smoothstep(0.35, 0.85, cloud) * smoothstep(0.02, 0.25, up);
+    sky = mix(sky, vec3(1.0), cloud * 0.55);
+    sky += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, uToSun), 0.0), 48.0) * 0.5;
+    fragColor = vec4(sky, 1.0);
 }
 )";
 
@@ -167,7 +248,8 @@ CameraView CameraView::lookingAt(glm::vec3 position, glm::vec3 target, float asp
 
 std::size_t WorldRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
     std::size_t h = std::hash<const void*>()(k.material);
-    h ^= (std::size_t(k.shape) * 0x9E3779B97F4A7C15ull) ^ (std::size_t(k.texture) << 20) ^ std::size_t(k.translucent);
+    h ^= (std::size_t(k.shape) * 0x9E3779B97F4A7C15ull) ^ (std::size_t(k.texture) << 20) ^ std::size_t(k.translucent) ^
+         (std::size_t(k.castShadows) << 1);
     return h;
 }
 
@@ -189,20 +271,49 @@ WorldRenderer::~WorldRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (identityBuffer_) glDeleteBuffers(1, &identityBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
+}
+
+bool WorldRenderer::buildShaders(std::string& error) {
+    std::string defines;
+    if (looks_.perPixelLighting) defines += "#define PER_PIXEL\n";
+    if (looks_.shadowMapSize > 0)
+        defines += "#define SHADOWS\n#define SHADOW_TAPS " + std::to_string(looks_.shadowTaps) + "\n";
+    if (!meshShader_.build(defines + kMeshVs, defines + kMeshFs, error)) return false;
+    if (!texturedShader_.build(defines + kMeshVs, defines + "#define TEXTURED\n" + kMeshFs, error)) return false;
+    shadersBuilt_ = true;
+    return true;
+}
+
+void WorldRenderer::setPreset(GraphicsPreset preset) {
+    if (shadersBuilt_ && preset == preset_) return;
+    preset_ = preset;
+    looks_ = PresetLooks::of(preset);
+    std::string error;
+    if (!buildShaders(error)) {
+        // The Low shaders are the ones init() proved; fall back to them.
+        preset_ = GraphicsPreset::Low;
+        looks_ = PresetLooks::of(preset_);
+        buildShaders(error);
+    }
 }
 
 bool WorldRenderer::init(std::string& error) {
-    if (!meshShader_.build(kMeshVs, kMeshFs, error)) return false;
-    if (!texturedShader_.build(kMeshVs, std::string("#define TEXTURED\n") + kMeshFs, error)) return false;
+    looks_ = PresetLooks::of(GraphicsPreset::Low);
+    if (!buildShaders(error)) return false;
+    looks_ = PresetLooks::of(preset_);
+    if (!buildShaders(error)) return false;
     if (!skyShader_.build(kSkyVs, kSkyFs, error)) return false;
     if (!blobShader_.build(kMeshVs, kBlobFs, error)) return false;
     if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
+    if (!depthShader_.build(kDepthVs, kDepthFs, error)) return false;
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string name = renderer ? renderer : "";
-    batching_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos
-                    ? Batching::Baked
-                    : Batching::Instanced;
+    batching_ = isSoftwareRenderer(name) ? Batching::Baked : Batching::Instanced;
     if (const char* forced = std::getenv("FURROW_BATCHING")) {
         if (std::string_view(forced) == "baked") batching_ = Batching::Baked;
         else if (std::string_view(forced) == "instanced") batching_ = Batching::Instanced;
@@ -243,6 +354,19 @@ bool WorldRenderer::init(std::string& error) {
             glVertexAttribDivisor(a, 1);
         }
     }
+    // The sky box: four sides from the horizon (y = 0) up and a lid, around the origin.
+    const glm::vec3 c[8] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}};
+    const int faces[5][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}};
+    std::vector<glm::vec3> sky;
+    for (const auto& f : faces)
+        for (int k : {0, 1, 2, 0, 2, 3}) sky.push_back(c[f[k]]);
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sky.size() * sizeof(glm::vec3)), sky.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     glBindVertexArray(0);
     return true;
 }
@@ -253,11 +377,12 @@ void WorldRenderer::beginFrame(const CameraView& camera, const Lighting& lightin
     for (auto& [key, batch] : batches_) batch->instances.clear();
     blobs_.clear();
     for (auto& [tex, list] : particles_) list.clear();
+    particleCount_ = 0;
 }
 
 void WorldRenderer::addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model,
-                       const glm::vec4& color) {
-    auto& batch = batches_[BatchKey{shape, materialKey, texture, color.a < 0.999f}];
+                            const glm::vec4& color, bool castShadows) {
+    auto& batch = batches_[BatchKey{shape, materialKey, texture, color.a < 0.999f, castShadows}];
     if (!batch) batch = std::make_unique<Batch>();
     batch->instances.push_back({model, color});
 }
@@ -273,6 +398,8 @@ void WorldRenderer::addBlobShadow(glm::vec3 groundCentre, glm::vec3 halfRight, g
 }
 
 void WorldRenderer::addParticle(glm::vec3 center, float size, const glm::vec4& color, GLuint texture) {
+    if (looks_.particleCap > 0 && particleCount_ >= std::size_t(looks_.particleCap)) return;
+    ++particleCount_;
     Instance i{glm::mat4(1.0f), color};
     i.model[0] = glm::vec4(center, size);
     particles_[texture].push_back(i);
@@ -296,6 +423,11 @@ void WorldRenderer::drawInstances(Shape shape, const Instance* data, std::size_t
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_.id());
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++drawCalls_;
+    countTriangles(shape, count, triangles_);
+}
+
+void WorldRenderer::countTriangles(Shape shape, std::size_t instances, std::size_t& into) const {
+    into += meshData_[int(shape)].indices.size() / 3 * instances;
 }
 
 void WorldRenderer::rebake(Shape shape, Batch& b) {
@@ -378,6 +510,7 @@ void WorldRenderer::drawBaked(const BatchKey& key, Batch& b) {
     glDrawElements(GL_TRIANGLES, GLsizei(b.instances.size() * meshData_[int(key.shape)].indices.size()), GL_UNSIGNED_INT,
                    nullptr);
     ++drawCalls_;
+    countTriangles(key.shape, b.instances.size(), triangles_);
 }
 
 void WorldRenderer::setMeshUniforms(const ShaderProgram& shader, const glm::mat4& viewProj) {
@@ -385,28 +518,147 @@ void WorldRenderer::setMeshUniforms(const ShaderProgram& shader, const glm::mat4
     shader.set("uViewProj", viewProj);
     shader.set("uToSun", -glm::normalize(lighting_.sunDirection));
     shader.set("uSunColor", lighting_.sunColor);
-    shader.set("uAmbient", lighting_.ambient);
+    shader.set("uSkyAmbient", lighting_.skyAmbient);
+    shader.set("uGroundAmbient", lighting_.groundAmbient);
     shader.set("uFogColor", lighting_.skyHorizon);
     shader.set("uFogDensity", lighting_.fogDensity);
     shader.set("uCameraPosition", camera_.position);
+    if (looks_.shadowMapSize > 0) {
+        shader.set("uShadowViewProj", shadowViewProj_);
+        shader.set("uShadowMap", 1);
+        shader.set("uShadowTexel", 1.0f / float(std::max(shadowSize_, 1)));
+        shader.set("uNormalOffset", shadowTexelMetres_ * 1.5f);
+    }
 }
 
 void WorldRenderer::drawSky(const glm::mat4& viewProj) {
     skyShader_.use();
-    skyShader_.set("uInverseViewProj", glm::inverse(viewProj));
+    skyShader_.set("uViewProj", viewProj);
     skyShader_.set("uCameraPosition", camera_.position);
     skyShader_.set("uZenith", lighting_.skyZenith);
     skyShader_.set("uHorizon", lighting_.skyHorizon);
-    skyShader_.set("uGround", lighting_.groundColor * 0.6f);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    skyShader_.set("uToSun", -glm::normalize(lighting_.sunDirection));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 30);
     ++drawCalls_;
+    triangles_ += 10;
+}
+
+void WorldRenderer::ensureShadowTarget(int size) {
+    if (shadowFbo_ && size == shadowSize_) return;
+    if (!shadowFbo_) {
+        glGenFramebuffers(1, &shadowFbo_);
+        glGenTextures(1, &shadowDepth_);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    shadowSize_ = complete ? size : 0;
+}
+
+void WorldRenderer::fitShadow() {
+    // The near part of the view, from the near plane out to the preset's distance: its
+    // corners bound the map, seen from the sun, with room toward the sun for casters
+    // outside the view (a tree behind the camera).
+    const glm::vec3 forward = glm::cross(camera_.right, camera_.up);
+    const glm::mat4& p = camera_.projection;
+    const bool ortho = p[3][3] == 1.0f;
+    const float tanX = p[0][0] != 0.0f ? 1.0f / p[0][0] : 1.0f, tanY = p[1][1] != 0.0f ? 1.0f / p[1][1] : 1.0f;
+    const glm::vec3 toSun = -glm::normalize(lighting_.sunDirection);
+    const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 centre = camera_.position + forward * (looks_.shadowDistance * 0.5f);
+    const glm::mat4 lightView = glm::lookAt(centre + toSun * 200.0f, centre, up);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (float d : {0.3f, looks_.shadowDistance}) {
+        const float sx = ortho ? tanX : d * tanX, sy = ortho ? tanY : d * tanY;
+        for (int corner = 0; corner < 4; ++corner) {
+            glm::vec3 w = camera_.position + forward * d + camera_.right * ((corner & 1) ? sx : -sx) +
+                          camera_.up * ((corner & 2) ? sy : -sy);
+            glm::vec3 l(lightView * glm::vec4(w, 1.0f));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
+    }
+    // Whole texels, so the map does not crawl as the camera moves.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(std::max(shadowSize_, 1));
+    if (texel > 0.0f) {
+        lo.x = std::floor(lo.x / texel) * texel;
+        lo.y = std::floor(lo.y / texel) * texel;
+        hi.x = lo.x + texel * float(shadowSize_);
+        hi.y = lo.y + texel * float(shadowSize_);
+    }
+    shadowTexelMetres_ = texel;
+    const glm::mat4 lightProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 80.0f, -lo.z + 5.0f);
+    shadowViewProj_ = lightProj * lightView;
+}
+
+void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
+    using Seconds = std::chrono::duration<double>;
+    if (measurePasses_) glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both sides: thin parts (a plough share, a roof) must cast from either face.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depthShader_.use();
+    depthShader_.set("uViewProj", shadowViewProj_);
+    const bool baked = batching_ == Batching::Baked;
+    for (const BatchKey* key : casters) {
+        Batch& b = *batches_.at(*key);
+        const std::size_t count = b.instances.size();
+        if (baked) {
+            rebake(key->shape, b);
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(count * meshData_[int(key->shape)].indices.size()), GL_UNSIGNED_INT, nullptr);
+        } else {
+            const Mesh& m = meshes_[int(key->shape)];
+            glBindVertexArray(m.vao);
+            bindInstanceAttributes(b.stagingFirst * sizeof(Instance));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        }
+        ++drawCalls_;
+        countTriangles(key->shape, count, shadowTriangles_);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (measurePasses_) glFinish();
+    shadowMs_ = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
+    shadowDrawn_ = true;
 }
 
 void WorldRenderer::draw(int width, int height) {
     drawCalls_ = 0;
     instances_ = 0;
     rebaked_ = 0;
+    triangles_ = 0;
+    shadowTriangles_ = 0;
+    shadowMs_ = 0.0;
+    shadowDrawn_ = false;
     if (width <= 0 || height <= 0) return;
     const glm::mat4 viewProj = camera_.projection * camera_.view;
 
@@ -424,6 +676,7 @@ void WorldRenderer::draw(int width, int height) {
         Batch* batch;
     };
     std::vector<Slice> opaque, translucent, particles;
+    std::vector<const BatchKey*> casters;
     std::size_t groundAt = 0;
     if (lighting_.drawGround) {
         glm::mat4 g = glm::translate(glm::mat4(1.0f), glm::vec3(camera_.position.x, lighting_.groundHeight, camera_.position.z));
@@ -435,14 +688,22 @@ void WorldRenderer::draw(int width, int height) {
         const auto& list = batch->instances;
         Slice slice{key.shape, key.texture, staging_.size(), list.size(), &key, batch.get()};
         (key.translucent ? translucent : opaque).push_back(slice);
+        batch->stagingFirst = staging_.size();
         if (!baked) staging_.insert(staging_.end(), list.begin(), list.end());
         instances_ += list.size();
+        // Flat planes lie on the ground and shade nothing else; they are the costliest casters.
+        if (!key.translucent && key.castShadows && key.shape != Shape::Plane) casters.push_back(&key);
     }
-    // Untextured first, so the shader changes once.
-    auto byShader = [](const Slice& a, const Slice& b) { return (a.texture != 0) < (b.texture != 0); };
-    std::stable_sort(opaque.begin(), opaque.end(), byShader);
+    // Untextured first, so the shader changes once; the wide planes (the ground) after
+    // everything that stands on them, so their hidden fragments fail the depth test.
+    auto order = [](const Slice& a, const Slice& b) {
+        const bool pa = a.shape == Shape::Plane, pb = b.shape == Shape::Plane;
+        if (pa != pb) return pb;
+        return (a.texture != 0) < (b.texture != 0);
+    };
+    std::stable_sort(opaque.begin(), opaque.end(), order);
     std::size_t blobFirst = staging_.size();
-    staging_.insert(staging_.end(), blobs_.begin(), blobs_.end());
+    if (looks_.blobShadows) staging_.insert(staging_.end(), blobs_.begin(), blobs_.end());
     for (auto& [tex, list] : particles_) {
         if (list.empty()) continue;
         particles.push_back({Shape::Quad, tex, staging_.size(), list.size(), nullptr, nullptr});
@@ -451,9 +712,22 @@ void WorldRenderer::draw(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
 
+    if (looks_.shadowMapSize > 0) {
+        ensureShadowTarget(looks_.shadowMapSize);
+        if (shadowSize_ > 0) {
+            fitShadow();
+            drawShadowMap(casters);
+        }
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glActiveTexture(GL_TEXTURE0);
+
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClearColor(lighting_.skyHorizon.r, lighting_.skyHorizon.g, lighting_.skyHorizon.b, 1.0f);
+    // Below the horizon, where no ground reaches: far land seen through the haze.
+    const glm::vec3 farLand = glm::mix(lighting_.skyHorizon, lighting_.groundColor * 0.6f, 0.4f);
+    glClearColor(farLand.r, farLand.g, farLand.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -476,8 +750,6 @@ void WorldRenderer::draw(int width, int height) {
         if (baked) drawBaked(*s.key, *s.batch);
         else drawInstances(s.shape, staging_.data() + s.first, s.count, s.texture);
     };
-    // Nearer things first and the wide backgrounds last, so that hidden fragments of the
-    // ground and the sky fail the depth test instead of being shaded.
     for (const Slice& s : opaque) drawSlice(s);
     if (lighting_.drawGround) {
         if (current != &meshShader_) meshShader_.use();
@@ -491,7 +763,7 @@ void WorldRenderer::draw(int width, int height) {
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (!blobs_.empty()) {
+    if (looks_.blobShadows && !blobs_.empty()) {
         blobShader_.use();
         blobShader_.set("uViewProj", viewProj);
         drawInstances(Shape::Disc, staging_.data() + blobFirst, blobs_.size(), 0);

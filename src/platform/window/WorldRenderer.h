@@ -1,12 +1,15 @@
 #pragma once
-// The 3D pass: a sky gradient, a ground plane, lit primitive meshes drawn instanced,
-// blob shadows and camera-facing particles. It knows nothing of scene objects: the
-// scene walk (SceneDraw) fills a frame's lists, then draw() issues them.
+// The 3D pass: a sun shadow map, lit primitive meshes drawn instanced, a sky above the
+// horizon, blob shadows and camera-facing particles. It knows nothing of scene objects:
+// the scene walk (SceneDraw) fills a frame's lists, then draw() issues them.
 //
 // Batching: instances that share a shape, a material key and a texture are one draw
-// call. Opaque batches go first, then the ground, then the sky where nothing covers it,
-// then translucent ones (alpha < 1) without depth writes. A batch is drawn one of two
-// ways, with the same pixels:
+// call. The shadow map is drawn first from the sun, over a box fitted to the near part of
+// the view; then opaque batches, the wide planes (the world's ground) last, then the sky
+// where nothing covers it, then translucent ones (alpha < 1) without depth writes. The
+// sky is a box over the camera from the horizon up, so pixels below the horizon never
+// shade it; they keep the clear colour, a far-land tint, where no ground reaches.
+// A batch is drawn one of two ways, with the same pixels:
 //   Instanced  the mesh once, one model matrix per instance (hardware GPUs);
 //   Baked      the instances transformed on the CPU into one vertex buffer that is kept
 //              between frames and rewritten only over the instances that changed.
@@ -14,7 +17,9 @@
 //              field of unchanging tiles costs them one plain draw.
 // The mode follows GL_RENDERER (Baked on llvmpipe and softpipe); FURROW_BATCHING=
 // instanced|baked overrides it.
-// Lighting is per vertex (exact on the flat faces most shapes have); fog per fragment.
+// Lighting: a sun and an ambient blended from the sky colour (faces turned up) to the
+// ground colour (faces turned down), per pixel with the shadow map on Medium and High,
+// per vertex on Low; distance fog per fragment. What each preset draws: GraphicsPreset.h.
 // Coordinates are the scene's (+X right, +Y up, +Z forward); the view flips Z for GL.
 #include <cstdint>
 #include <memory>
@@ -26,6 +31,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/window/GlResources.h"
+#include "platform/window/GraphicsPreset.h"
 #include "platform/window/Meshes.h"
 
 namespace furrow::window {
@@ -47,11 +53,14 @@ struct CameraView {
 struct Lighting {
     glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));   // the way light travels
     glm::vec3 sunColor{1.0f, 0.96f, 0.88f};
-    glm::vec3 ambient{0.38f, 0.42f, 0.48f};
+    glm::vec3 skyAmbient{0.42f, 0.46f, 0.54f};      // light on faces turned up
+    glm::vec3 groundAmbient{0.30f, 0.29f, 0.25f};   // and on faces turned down
     glm::vec3 skyZenith{0.27f, 0.50f, 0.86f};
     glm::vec3 skyHorizon{0.78f, 0.87f, 0.96f};
     glm::vec3 groundColor{0.36f, 0.55f, 0.24f};
-    bool drawGround = true;
+    // The engine's own ground plane, for scenes that bring none. Off: every world brings
+    // its own, and a hidden plane costs a screenful of fragments.
+    bool drawGround = false;
     float groundHeight = -0.01f;   // just under y = 0 so scene planes at 0 win the depth test
     float fogDensity = 0.0025f;    // per metre, exponential squared
 };
@@ -68,17 +77,31 @@ public:
     // Compiles the shaders and builds the meshes; needs a current GL context.
     bool init(std::string& error);
 
+    void setPreset(GraphicsPreset preset);
+    GraphicsPreset preset() const { return preset_; }
+    const PresetLooks& looks() const { return looks_; }
+    // Waits for the GPU around the shadow pass so its time can be reported (--stats).
+    void setMeasurePasses(bool on) { measurePasses_ = on; }
+
     void beginFrame(const CameraView& camera, const Lighting& lighting);
     // materialKey groups instances into batches (a material's address); texture 0: none.
-    void addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model, const glm::vec4& color);
+    void addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model, const glm::vec4& color,
+                 bool castShadows = true);
     // A soft dark ellipse on the ground: its centre and its two half axes (metres, in XZ).
     void addBlobShadow(glm::vec3 groundCentre, glm::vec3 halfRight, glm::vec3 halfForward);
-    // A camera-facing square of `size` metres.
+    // A camera-facing square of `size` metres; past the preset's cap a frame's extra
+    // particles are dropped.
     void addParticle(glm::vec3 center, float size, const glm::vec4& color, GLuint texture = 0);
     // Draws into the bound framebuffer at width x height pixels.
     void draw(int width, int height);
 
     int drawCalls() const { return drawCalls_; }
+    // Triangles submitted by the last draw, the shadow pass's counted apart.
+    std::size_t triangles() const { return triangles_; }
+    std::size_t shadowTriangles() const { return shadowTriangles_; }
+    // Milliseconds the last shadow pass took (measured only with setMeasurePasses).
+    double shadowMs() const { return shadowMs_; }
+    bool shadowMapDrawn() const { return shadowDrawn_; }
     std::size_t instanceCount() const { return instances_; }
     // Instances whose baked vertices were rewritten in the last draw (Baked mode).
     std::size_t instancesRebaked() const { return rebaked_; }
@@ -99,6 +122,7 @@ private:
         const void* material;
         GLuint texture;
         bool translucent;
+        bool castShadows;
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash {
@@ -117,6 +141,7 @@ private:
         std::vector<BakedVertex> scratch;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::size_t capacity = 0;   // instances the buffers have room for
+        std::size_t stagingFirst = 0;   // Instanced mode: where this frame's instances start
         Batch() = default;
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -124,14 +149,32 @@ private:
     };
 
     void drawSky(const glm::mat4& viewProj);
+    bool buildShaders(std::string& error);
+    void fitShadow();
+    void drawShadowMap(const std::vector<const BatchKey*>& casters);
+    void ensureShadowTarget(int size);
     void drawInstances(Shape shape, const Instance* data, std::size_t count, GLuint texture);
     void bindInstanceAttributes(std::size_t byteOffset);
     void drawBaked(const BatchKey& key, Batch& batch);
     void rebake(Shape shape, Batch& batch);
     const ShaderProgram& meshShaderFor(GLuint texture) const { return texture ? texturedShader_ : meshShader_; }
+    void countTriangles(Shape shape, std::size_t instances, std::size_t& into) const;
     void setMeshUniforms(const ShaderProgram& shader, const glm::mat4& viewProj);
 
-    ShaderProgram meshShader_, texturedShader_, skyShader_, blobShader_, particleShader_;
+    ShaderProgram meshShader_, texturedShader_, skyShader_, blobShader_, particleShader_, depthShader_;
+    GraphicsPreset preset_ = GraphicsPreset::Medium;
+    PresetLooks looks_ = PresetLooks::of(GraphicsPreset::Medium);
+    bool shadersBuilt_ = false;
+    bool measurePasses_ = false;
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+    int shadowSize_ = 0;
+    glm::mat4 shadowViewProj_{1.0f};
+    bool shadowDrawn_ = false;
+    float shadowTexelMetres_ = 0.1f;
+    double shadowMs_ = 0.0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    std::size_t particleCount_ = 0;
+    std::size_t triangles_ = 0, shadowTriangles_ = 0;
     Mesh meshes_[kShapeCount];
     MeshData meshData_[kShapeCount];
     GLuint instanceBuffer_ = 0;

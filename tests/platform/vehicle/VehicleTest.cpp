@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelPose.h"
 
 using namespace furrow;
 
@@ -102,6 +103,43 @@ TEST_F(VehicleFixture, SteeringRightTurnsClockwiseSeenFromAbove) {
     float still = car->eulerAngles().y;
     engine.runSeconds(1.0);
     EXPECT_FLOAT_EQ(car->eulerAngles().y, still);
+}
+
+TEST_F(VehicleFixture, WheelsRollWithTheGroundSpeedAndTheFrontOnesSteer) {
+    SceneObject* look = engine.scene().createObject("Look", car);
+    auto* lean = look->addComponent<BodyLean>();
+    auto wheel = [&](const char* name, bool steers) {
+        auto* w = engine.scene().createObject(name, look)->addComponent<WheelPose>();
+        w->radius = 0.5f;
+        w->steers = steers;
+        return w;
+    };
+    WheelPose* front = wheel("Front", true);
+    WheelPose* rear = wheel("Rear", false);
+    engine.runSeconds(0.5);
+    const glm::quat standing = front->object().localRotation();
+    engine.runSeconds(0.5);
+    EXPECT_EQ(front->object().localRotation(), standing) << "a standing vehicle's wheels stay put";
+
+    hold(1.0f, 0.5f);
+    engine.runSeconds(1.0);
+    const glm::quat a = rear->object().localRotation();
+    const float rolled = rear->rollDegrees;
+    engine.runFrames(1);
+    EXPECT_NE(rear->object().localRotation(), a) << "driving turns the wheel from frame to frame";
+    // At v m/s a 0.5 m wheel turns v / 0.5 radians a second.
+    const float perFrame = glm::degrees(controller->speed() * engine.clock().deltaTime / 0.5f);
+    EXPECT_NEAR(std::fmod(rear->rollDegrees - rolled + 360.0f, 360.0f), perFrame, perFrame * 0.2f);
+    // The axle's heading shows the steering whatever the wheel has rolled.
+    auto steer = [](const WheelPose* w) {
+        const glm::vec3 axle = w->object().localRotation() * glm::vec3(1, 0, 0);
+        return glm::degrees(std::atan2(-axle.z, axle.x));
+    };
+    EXPECT_NEAR(steer(front), controller->steeringAngle * 0.5f, 0.5f) << "the front wheels steer";
+    EXPECT_NEAR(steer(rear), 0.0f, 1e-3f);
+    const glm::quat body = lean->object().localRotation();
+    EXPECT_GT((body * glm::vec3(0, 0, 1)).y, 0.002f) << "the nose lifts as it speeds up";
+    EXPECT_LE(std::abs((body * glm::vec3(1, 0, 0)).y), std::sin(glm::radians(lean->maxDegrees)) + 1e-4f);
 }
 
 TEST_F(VehicleFixture, AWallStopsTheVehicleAndItCanBackAway) {

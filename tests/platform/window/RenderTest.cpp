@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/window/SceneDraw.h"
 #include "platform/window/WindowHost.h"
 
@@ -40,7 +41,10 @@ struct WindowFixture : ::testing::Test {
         log::setEchoToStderr(false);
         log::clearCapture();
         EngineOptions o;
-        o.dataDir = ::testing::TempDir() + "furrow-window";
+        // Its own store per test: ctest runs tests side by side, and a preset set by one
+        // must not reach the next.
+        o.dataDir = ::testing::TempDir() + "furrow-window-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(o.dataDir);
         o.headless = false;
         engine = std::make_unique<Engine>(o);
         WindowOptions w;
@@ -80,6 +84,7 @@ struct WindowFixture : ::testing::Test {
         r->anchorAt({0, 0}, min, size);
         return r->object().addComponent<T>();
     }
+    void usePreset(const char* name) { engine->settings().setString(kGraphicsPresetKey, name); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(host->pump());
     }
@@ -127,6 +132,7 @@ TEST_F(WindowFixture, ADisabledRendererOrInactiveObjectIsNotDrawn) {
 }
 
 TEST_F(WindowFixture, TenThousandTilesOfOneMaterialAreOneDrawCall) {
+    usePreset("low");   // no shadow pass drawing the boxes a second time
     auto soil = Material::create("Soil");
     for (int i = 0; i < 10000; ++i) box({(i % 100) * 0.2f - 10.0f, 0.05f, (i / 100) * 0.2f}, soil, {0.18f, 0.1f, 0.18f});
     frames(1);
@@ -135,7 +141,7 @@ TEST_F(WindowFixture, TenThousandTilesOfOneMaterialAreOneDrawCall) {
     box({1, 1, 0}, red);
     frames(1);
     EXPECT_EQ(host->drawCallsLastFrame(), base + 1) << "a second material is one more batch";
-    EXPECT_LE(base, 4) << "sky, ground and the tiles' batch";
+    EXPECT_LE(base, 3) << "the sky and the tiles' batch";
 }
 
 TEST_F(WindowFixture, WhiteTextIsDrawnOnItsPanel) {
@@ -180,8 +186,11 @@ void mixedScene(WindowFixture& t, std::vector<SceneObject*>& tiles) {
     t.box({0, 1.0f, -1.0f}, glass, {1.5f, 1.5f, 0.1f});
 }
 
-TEST_F(WindowFixture, AVehicleShadowFollowsItsLengthAndHeading) {
-    // From straight above: a 0.5 m wide, 4 m long body turned to face +X.
+TEST_F(WindowFixture, AVehicleBlobShadowFollowsItsLengthAndHeading) {
+    // The low preset's blob, on the engine's own ground; from straight above, a 0.5 m
+    // wide, 4 m long body turned to face +X.
+    usePreset("low");
+    host->lighting().drawGround = true;
     SceneObject* cam = engine->scene().find("/Camera");
     cam->setLocalPosition({0, 12, 0});
     cam->setLocalEulerAngles({90, 0, 0});
@@ -205,6 +214,68 @@ TEST_F(WindowFixture, AVehicleShadowFollowsItsLengthAndHeading) {
     ASSERT_GT(open.g, open.r) << "the camera sees the ground";
     EXPECT_LT(pastTheEnd.g + 10, open.g) << "the shadow reaches past the end of the body";
     EXPECT_NEAR(beside.g, open.g, 3) << "but not far to its side";
+}
+
+// A vehicle 3 m up over a grey yard, seen from above: the sun puts its shadow beside it,
+// away from the blob a low preset draws right under it.
+struct ShadowCase {
+    const char* preset;
+    bool shadowMap;
+};
+
+class SunShadow : public WindowFixture, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(SunShadow, DarkensTheGroundOnlyWithAShadowMap) {
+    usePreset(GetParam().preset);
+    SceneObject* cam = engine->scene().find("/Camera");
+    cam->setLocalPosition({0, 14, 0});
+    cam->setLocalEulerAngles({90, 0, 0});
+    auto grey = Material::create("Grey");
+    grey->setMainColor({0.6f, 0.6f, 0.6f, 1});
+    box({0, -0.05f, 0}, grey, {30, 0.1f, 30});
+    SceneObject* vehicle = box({0, 3, 0}, red, {1.2f, 1, 1.2f});
+    vehicle->setTag(kBlobShadowTag);
+    frames(2);
+    const Camera* view = cam->getComponent<Camera>();
+    WindowHost::Frame f = host->capture();
+    auto groundAt = [&](glm::vec3 world) {
+        glm::vec3 s = view->worldToScreen(world);
+        return int(f.at(int(s.x), int(s.y)).g);
+    };
+    // Where the sun's ray through the vehicle's centre meets the ground.
+    const glm::vec3 sun = host->lighting().sunDirection;
+    const glm::vec3 shadow = glm::vec3(0, 3, 0) + sun * (3.0f / -sun.y);
+    const int open = groundAt({-shadow.x, 0, -shadow.z});
+    const int under = groundAt(shadow);
+    ASSERT_GT(open, 60) << "the camera sees the lit yard";
+    EXPECT_EQ(host->world().shadowMapDrawn(), GetParam().shadowMap);
+    if (GetParam().shadowMap) EXPECT_LT(under, open * 2 / 3) << "the shadow darkens the ground";
+    else EXPECT_NEAR(under, open, 3) << "no shadow where the sun puts it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, SunShadow,
+                         ::testing::Values(ShadowCase{"low", false}, ShadowCase{"medium", true}, ShadowCase{"high", true}),
+                         [](const auto& info) { return std::string(info.param.preset); });
+
+TEST_F(WindowFixture, ThePresetFollowsItsSettingsKeyFrameByFrame) {
+    box({0, 1, 0}, red);
+    box({0, -0.05f, 0}, red, {10, 0.1f, 10});
+    frames(1);
+    const GraphicsPreset automatic = host->preset();
+    usePreset("low");
+    frames(1);
+    EXPECT_EQ(host->preset(), GraphicsPreset::Low);
+    const std::size_t lowTriangles = host->trianglesLastFrame();
+    usePreset("medium");
+    frames(1);
+    EXPECT_EQ(host->preset(), GraphicsPreset::Medium);
+    EXPECT_GT(host->trianglesLastFrame(), lowTriangles) << "the shadow pass draws the standing box again";
+    EXPECT_EQ(host->world().shadowTriangles(), host->trianglesLastFrame() - lowTriangles);
+    usePreset("ultra");
+    frames(2);
+    EXPECT_EQ(host->preset(), automatic) << "a bad value falls back to the renderer's choice";
+    EXPECT_EQ(log::count(log::Level::Warning), 1u) << "named once, not every frame";
+    EXPECT_TRUE(log::contains(log::Level::Warning, "graphics.preset"));
 }
 
 TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
@@ -240,7 +311,7 @@ TEST_F(WindowFixture, ABakedFieldIsRewrittenOnlyWhereItChanged) {
     for (SceneObject* t : tiles)
         if (!tile || glm::length(t->position() - glm::vec3(0, 0, 1.0f)) < glm::length(tile->position() - glm::vec3(0, 0, 1.0f)))
             tile = t;
-    tile->setLocalScale({0.28f, 0.6f, 0.28f});
+    tile->setLocalScale({0.4f, 0.1f, 0.28f});
     frames(1);
     EXPECT_EQ(host->world().instancesRebaked(), 1u) << "one tile grew";
     tile->getComponent<MeshRenderer>()->setSharedMaterial(red);
