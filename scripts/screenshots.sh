@@ -11,7 +11,9 @@
 #   scripts/screenshots.sh figures [FURROW_BINARY] [LEVEL...]
 #                       no pictures: 900 uncapped frames each of the main menu and of the
 #                       given levels (0-based; default 28, the most tiles, and 24), in a
-#                       hidden window, driving; one line of figures per scene
+#                       hidden window, driving, pinned to four cores: 1280x720 on the
+#                       medium preset, and the first level also 1920x1080 on low; one
+#                       line of figures per run
 #   FURROW_ASSETS=DIR   another assets folder
 #   SHOTS=DIR           where the pictures go (default docs/)
 #
@@ -36,17 +38,24 @@ trap 'rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
 
 if [ $mode = figures ]; then
-  measure() {   # measure NAME SCRIPT
+  # Pinned to four cores (FIGURES_CPUS), as the figures are quoted; llvmpipe sizes its
+  # thread pool from the cores it may use.
+  cpus="${FIGURES_CPUS:-0-3}"
+  pin=()
+  command -v taskset >/dev/null && pin=(taskset -c "$cpus")
+  echo "figures: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores; pinned to cores $cpus"
+  measure() {   # measure NAME SCRIPT WIDTH HEIGHT PRESET
     rm -rf "$work/data"
-    xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --hidden --width 1280 --height 720 --no-vsync --stats \
-      --assets "$assets" --data-dir "$work/data" --script "$2" --scene MainMenu >"$work/out" 2>"$work/err"
+    "${pin[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" "$furrow" --hidden --width "$3" --height "$4" --no-vsync --stats \
+      --graphics "$5" --assets "$assets" --data-dir "$work/data" --script "$2" --scene MainMenu >"$work/out" 2>"$work/err"
     local status=$?
     grep -h '"error"' "$work/out" | sed "s/^/  $1: /"
-    grep -h '^furrow: frames' "$work/err" | sed "s/^furrow: /  $1: /"
+    grep -h '^furrow: frames' "$work/err" | sed "s/^furrow: /  $1 $3x$4: /"
     [ $status -eq 0 ] || { grep -h '^furrow:' "$work/err" | sed "s/^/  $1 failed: /"; return 1; }
   }
   printf 'frames 900\nquit\n' >"$work/menu.txt"
-  measure MainMenu "$work/menu.txt" || exit 1
+  measure MainMenu "$work/menu.txt" 1280 720 medium || exit 1
+  first=1
   for level in "${@:-28 24}"; do
     for n in $level; do
       # The level list's choice, then the level itself: a few menu frames, the rest in it.
@@ -66,7 +75,10 @@ axis Horizontal -0.3
 frames 270
 quit
 EOF
-      measure "GamePlay level $n" "$work/level.txt" || exit 1
+      measure "GamePlay level $n" "$work/level.txt" 1280 720 medium || exit 1
+      # The first level named (the heaviest) also at full HD on the low preset.
+      if [ $first = 1 ]; then measure "GamePlay level $n" "$work/level.txt" 1920 1080 low || exit 1; fi
+      first=0
     done
   done
   exit 0

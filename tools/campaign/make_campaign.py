@@ -10,7 +10,7 @@ The level files under assets/levels/ are the designers' own once written: they a
 only written with --levels, and never over an existing file. The time limits are read
 back from an existing GamePlay.json, so editing them in the scene is safe.
 """
-import json, os, sys
+import json, math, os, sys
 
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
 WRITE_LEVELS = "--levels" in sys.argv
@@ -90,7 +90,8 @@ COLOURS = {
     "concrete": "#b9b6ae", "leaf": "#2f7a35", "trunk": "#6b4a2b", "hay": "#e2c66b", "water": "#3f8fd8",
     "mist": "#d8f0d0c0", "zone": "#ffd24080", "checkpoint": "#40c0ff90", "cow": "#f5f3ef", "spot": "#2a2a2a",
     "sheep": "#ece8df", "pink": "#e9a3a9", "pump": "#d63a2f", "showroom": "#d6e6f2", "market": "#e9c46a",
-    "arrow": "#ffcc00",
+    "arrow": "#ffcc00", "tyre": "#26262a", "hub": "#e3b92c", "chrome": "#c9ccd2", "light": "#fff4c2",
+    "pane": "#a8d8ee90", "seat": "#2b2b30",
     # Crop stages.
     "cleared": ("#ffffff", "textures/world/cleared.png"), "plowed": ("#ffffff", "textures/world/plowed.png"),
     "seeded": ("#ffffff", "textures/world/seeded.png"), "watered": ("#ffffff", "textures/world/watered.png"),
@@ -123,22 +124,31 @@ def materials():
 # ---- templates ----
 
 def templates():
-    # Crop overlays: what stands on a 2 m tile in each stage.
+    # Crop overlays: what stands on a 2 m tile in each stage, each its own shape so a
+    # worked track reads from the driving seat. Row positions across the tile:
+    rows = (-0.7, -0.35, 0, 0.35, 0.7)
     write("templates/crops/plowed.json", obj("Furrows", children=[
-        mesh("Ridge", [0, 0.06, z], [1.9, 0.08, 0.25], "dirt") for z in (-0.6, 0, 0.6)]))
+        mesh("Ridge", [0, 0.05, z], [1.92, 0.1, 0.2], "dirt") for z in rows]))
     write("templates/crops/seeded.json", obj("Seeds", children=[
-        mesh("Row", [0, 0.07, z], [1.7, 0.05, 0.12], "sprout") for z in (-0.6, 0, 0.6)]))
+        mesh("Ridge", [0, 0.04, z], [1.92, 0.06, 0.16], "dirt") for z in rows[::2]] + [
+        mesh("Seedling", [x, 0.1, z], [0.07, 0.1, 0.07], "sprout") for z in rows[::2] for x in (-0.6, 0, 0.6)]))
     write("templates/crops/watered.json", obj("Sprouts", children=[
-        mesh("Sprout", [x, 0.18, z], [0.18, 0.3, 0.18], "sprout") for x in (-0.55, 0.55) for z in (-0.55, 0.55)]))
+        mesh("Sprout", [x, 0.12, z], [0.1, 0.18, 0.1], "sprout", rot=[0, 45, 0]) for z in rows[::2] for x in (-0.7, -0.23, 0.23, 0.7)] + [
+        mesh("Puddle", [0.4, 0.045, -0.15], [0.5, 0.01, 0.3], "water")]))
     write("templates/crops/sprayed.json", obj("Sprayed", children=[
-        mesh("Sprout", [x, 0.25, z], [0.22, 0.45, 0.22], "green") for x in (-0.55, 0.55) for z in (-0.55, 0.55)] + [
-        mesh("Mist", [0, 0.5, 0], [1.8, 0.08, 1.8], "spray")]))
+        mesh("Leaf", [x, 0.22, z], [0.34, 0.36, 0.09], "green", rot=[0, yaw, 0]) for z in rows[::2] for x in (-0.55, 0.55) for yaw in (35, -35)] + [
+        mesh("Stem", [x, 0.28, z], [0.07, 0.5, 0.07], "leaf") for z in rows[::2] for x in (-0.55, 0.55)]))
     write("templates/crops/riped_wheat.json", obj("Wheat", children=[
-        mesh("Stalks", [0, 0.45, 0], [1.9, 0.9, 1.9], "wheat"), mesh("Ears", [0, 0.95, 0], [1.8, 0.12, 1.8], "wheat_top")]))
+        mesh("Stalks", [0, 0.42, z], [1.94, 0.84, 0.3], "wheat") for z in (-0.72, -0.24, 0.24, 0.72)] + [
+        mesh("Ears", [0, 0.92, z], [1.9, 0.16, 0.36], "wheat_top") for z in (-0.72, -0.24, 0.24, 0.72)]))
     write("templates/crops/riped_corn.json", obj("Corn", children=[
-        mesh("Stalks", [0, 0.9, 0], [1.7, 1.8, 1.7], "corn"), mesh("Tassels", [0, 1.9, 0], [1.2, 0.2, 1.2], "corn_top")]))
+        mesh("Stalk", [x, 0.9, z], [0.14, 1.8, 0.14], "corn") for z in (-0.6, 0, 0.6) for x in (-0.6, 0, 0.6)] + [
+        mesh("Leaves", [x, 1.0, z], [0.6, 0.7, 0.08], "leaf", rot=[0, 30 + 40 * ((i + j) % 3), 0])
+        for j, z in enumerate((-0.6, 0, 0.6)) for i, x in enumerate((-0.6, 0, 0.6))] + [
+        mesh("Tassel", [x, 1.9, z], [0.22, 0.2, 0.22], "corn_top") for z in (-0.6, 0, 0.6) for x in (-0.6, 0, 0.6)]))
     write("templates/crops/cultivated.json", obj("Stubble", children=[
-        mesh("Stubble", [0, 0.08, 0], [1.85, 0.12, 1.85], "hay")]))
+        mesh("Stubble", [0, 0.06, z], [1.9, 0.12, 0.12], "hay") for z in rows] + [
+        mesh("Straw", [0.3, 0.03, 0.18], [1.2, 0.04, 0.2], "hay", rot=[0, 20, 0])]))
     # One crop tile: its collider is what the farming triggers touch; the ground is the
     # first mesh renderer, whose material follows the stage.
     write("templates/farm/tile.json", obj("Tile", comps=[trigger([2, 0.3, 2]), comp("Crop_Entity")], children=[
@@ -190,7 +200,7 @@ MACHINES = [
 def machine_look(kind, colour):
     """The machine's model, the same loose in the yard and hitched behind the tractor."""
     frame = mesh("Frame", [0, 0.5, 0], [3.6, 0.25, 1.6], "darkgrey")
-    wheels = [mesh("Wheel", [x, 0.45, 0], [0.9, 0.25, 0.9], "black", "Cylinder", rot=[0, 0, 90]) for x in (-1.9, 1.9)]
+    wheels = [wheel([x, 0.45, 0], 0.9, 0.25, hub="grey", lugs=8) for x in (-1.9, 1.9)]
     parts = {
         "tank": [mesh("Tank", [0, 1.3, 0], [1.4, 1.6, 1.4], colour, "Cylinder", rot=[0, 0, 90])],
         "boom": [mesh("Tank", [0, 1.2, 0.2], [1.2, 1.0, 1.0], colour), mesh("Boom", [0, 1.0, -0.7], [4.4, 0.12, 0.12], "grey")],
@@ -379,11 +389,25 @@ def props():
 
 # ---- vehicles ----
 
-def wheels(pairs):
+def wheel(pos, d, w, steers=False, hub="hub", lugs=10):
+    """A wheel that rolls with its vehicle (WheelPose): tyre, hub and tread lugs under
+    one unscaled object, so the lugs show the turning. Cylinders are 2 tall at scale 1."""
+    r = d / 2
+    side = 1 if pos[0] >= 0 else -1
+    tread = [mesh("Lug", [0, r * math.cos(a), r * math.sin(a)], [2 * w * 1.02, d * 0.08, d * 0.13], "tyre",
+                  rot=[round(math.degrees(a), 2), 0, 0]) for a in (2 * math.pi * k / lugs for k in range(lugs))]
+    return obj("Wheel", pos=pos, comps=[comp("WheelPose", radius=r, steers=steers)], children=[
+        mesh("Tyre", [0, 0, 0], [d * 0.96, w, d * 0.96], "tyre", "Cylinder", rot=[0, 0, 90]),
+        mesh("Hub", [side * w * 0.08, 0, 0], [d * 0.52, w * 0.96, d * 0.52], hub, "Cylinder", rot=[0, 0, 90]),
+        mesh("Cap", [side * w * 0.16, 0, 0], [d * 0.16, w * 0.92, d * 0.16], "chrome", "Cylinder", rot=[0, 0, 90])] + tread)
+
+
+def wheels(pairs, steer=None, hub="hub"):
+    """pairs: (x, y, z, diameter, half width); the pair at index `steer` turns with the steering."""
     out = []
-    for (x, y, z, d, w) in pairs:
+    for i, (x, y, z, d, w) in enumerate(pairs):
         for sx in (-1, 1):
-            out.append(mesh("Wheel", [sx * x, y, z], [d, w, d], "black", "Cylinder", rot=[0, 0, 90]))
+            out.append(wheel([sx * x, y, z], d, w, steers=(i == steer), hub=hub))
     return out
 
 
@@ -412,12 +436,28 @@ def tractor():
         fields[record] = {"MainObject": "/Vehicles/Tractor/" + child, "InteractingObject": "/Vehicles/Tractor/%s/Working" % child}
         hitched.append(obj(child, pos=[0, 0, -4.2], active=False, children=machine_look(kind, colours[kind]) + [
             obj("Working", active=False, children=working_look(kind))]))
-    look = [mesh("Hood", [0, 1.1, 0.9], [1.3, 0.9, 2.2], "red"), mesh("Cab", [0, 2.0, -0.6], [1.5, 1.6, 1.5], "red"),
-            mesh("Roof", [0, 2.85, -0.6], [1.7, 0.12, 1.7], "white"), mesh("Window", [0, 2.1, 0.16], [1.3, 0.9, 0.05], "glass"),
-            mesh("Stack", [0.4, 2.2, 1.4], [0.15, 1.2, 0.15], "black", "Cylinder")] + wheels([(0.95, 0.8, -0.6, 1.6, 0.5), (0.85, 0.5, 1.4, 1.0, 0.35)])
+    look = [
+        # Bonnet with a bevelled top, grille and lamps; the cab on its base with pillars,
+        # glass all round, a seat and a wheel; fenders over the big rear wheels.
+        mesh("Hood", [0, 1.08, 0.9], [1.2, 0.8, 2.2], "red"), mesh("HoodTop", [0, 1.52, 0.88], [1.0, 0.1, 2.1], "red"),
+        mesh("Grille", [0, 1.05, 2.01], [0.96, 0.6, 0.04], "darkgrey"),
+        mesh("Lamp", [-0.42, 1.3, 2.02], [0.2, 0.14, 0.04], "light"), mesh("Lamp", [0.42, 1.3, 2.02], [0.2, 0.14, 0.04], "light"),
+        mesh("Bumper", [0, 0.62, 2.05], [1.3, 0.14, 0.14], "darkgrey"),
+        mesh("CabBase", [0, 1.35, -0.6], [1.6, 0.5, 1.6], "red"),
+        mesh("Seat", [0, 1.85, -0.85], [0.55, 0.5, 0.5], "seat"), mesh("SteeringWheel", [0, 2.1, -0.25], [0.4, 0.03, 0.4], "seat", "Cylinder", rot=[-40, 0, 0]),
+        mesh("Pane", [0, 2.2, 0.13], [1.36, 1.1, 0.04], "pane"), mesh("Pane", [0, 2.2, -1.33], [1.36, 1.1, 0.04], "pane"),
+        mesh("Pane", [-0.7, 2.2, -0.6], [0.04, 1.1, 1.36], "pane"), mesh("Pane", [0.7, 2.2, -0.6], [0.04, 1.1, 1.36], "pane")] + [
+        mesh("Pillar", [x, 2.2, z], [0.09, 1.2, 0.09], "darkgrey") for x in (-0.72, 0.72) for z in (0.14, -1.34)] + [
+        mesh("Roof", [0, 2.85, -0.6], [1.75, 0.12, 1.75], "white"), mesh("RoofTop", [0, 2.94, -0.6], [1.5, 0.08, 1.5], "white"),
+        mesh("Beacon", [0.5, 3.02, -0.2], [0.14, 0.08, 0.14], "orange", "Cylinder")] + [
+        mesh("Fender", [sx * 0.98, 1.72, -0.6], [0.62, 0.08, 1.7], "red") for sx in (-1, 1)] + [
+        mesh("FenderLip", [sx * 0.98, 1.55, 0.22], [0.62, 0.36, 0.06], "red") for sx in (-1, 1)] + [
+        mesh("Stack", [0.4, 2.2, 1.4], [0.12, 1.2, 0.12], "darkgrey", "Cylinder"), mesh("StackCap", [0.4, 3.45, 1.4], [0.16, 0.05, 0.16], "chrome", "Cylinder"),
+        mesh("Hitch", [0, 0.7, -1.55], [0.5, 0.2, 0.4], "darkgrey")] + \
+        wheels([(0.95, 0.8, -0.6, 1.6, 0.5), (0.85, 0.5, 1.4, 1.0, 0.35)], steer=1)
     return vehicle_base("Tractor", "Tractor", [2.2, 2.6, 4.2], 11, [
         comp("FarmingMachinery", **fields), comp("tigger_objects", petrol="/World/FuelStation/PetrolNozzle")],
-        [obj("Look", children=look),
+        [obj("Look", comps=[comp("BodyLean")], children=look),
          # One working area for whatever is hitched: the implement behind, a header in front.
          obj("Worker", comps=[trigger([4.4, 1.2, 9], [0, 0.5, -1]), comp("FarmingTrigger", particle="/Vehicles/Tractor/Worker/Dust")], children=[
              obj("Dust", active=False, pos=[0, 0.5, -4], comps=[comp("ParticleEffect", color=[0.55, 0.42, 0.28, 0.5], size=0.7, emissionRate=30, lifetime=1.0, startSpeed=1.2)])]),
@@ -425,12 +465,19 @@ def tractor():
 
 
 def harvester(name, tag, crop, colour):
-    look = [mesh("Body", [0, 1.8, 0], [2.6, 2.2, 4.6], colour), mesh("Cab", [0, 3.4, 1.2], [1.8, 1.2, 1.6], "glass"),
-            mesh("Tank", [0, 3.2, -1.2], [2.2, 1.0, 2.0], colour), mesh("Spout", [1.4, 3.6, -1.2], [2.2, 0.3, 0.3], "grey")] + \
-           wheels([(1.3, 0.9, 1.0, 1.8, 0.6), (1.2, 0.6, -1.8, 1.2, 0.4)])
+    look = [mesh("Body", [0, 1.8, 0], [2.6, 2.2, 4.6], colour), mesh("BodyTop", [0, 2.95, -0.2], [2.3, 0.12, 4.2], colour),
+            mesh("CabBase", [0, 3.0, 1.2], [1.9, 0.2, 1.7], "darkgrey"),
+            mesh("Pane", [0, 3.5, 2.02], [1.8, 1.0, 0.04], "pane"), mesh("Pane", [-0.9, 3.5, 1.2], [0.04, 1.0, 1.6], "pane"),
+            mesh("Pane", [0.9, 3.5, 1.2], [0.04, 1.0, 1.6], "pane"), mesh("CabBack", [0, 3.5, 0.4], [1.8, 1.0, 0.06], colour),
+            mesh("Seat", [0, 3.35, 1.0], [0.5, 0.5, 0.5], "seat"),
+            mesh("CabRoof", [0, 4.06, 1.2], [2.0, 0.12, 1.8], "white"), mesh("Lamp", [-0.6, 3.95, 2.12], [0.2, 0.12, 0.04], "light"),
+            mesh("Lamp", [0.6, 3.95, 2.12], [0.2, 0.12, 0.04], "light"),
+            mesh("Tank", [0, 3.2, -1.2], [2.2, 1.0, 2.0], colour), mesh("TankLid", [0, 3.75, -1.2], [2.0, 0.1, 1.8], "darkgrey"),
+            mesh("Spout", [1.4, 3.6, -1.2], [2.2, 0.3, 0.3], "grey"), mesh("Stack", [-0.9, 3.6, -1.8], [0.12, 0.8, 0.12], "darkgrey", "Cylinder")] + \
+           wheels([(1.3, 0.9, 1.0, 1.8, 0.6), (1.2, 0.6, -1.8, 1.2, 0.4)], steer=1)
     return vehicle_base(name, tag, [3.0, 3.6, 6.0], 8, [
         comp("FarmingMachinery", _machineType=crop, InteractingObject="/Vehicles/%s/Header/Reel" % name)],
-        [obj("Look", children=look),
+        [obj("Look", comps=[comp("BodyLean")], children=look),
          obj("Header", pos=[0, 0, 3.6], children=[mesh("Bar", [0, 0.6, 0], [5.6, 0.8, 1.4], "yellow"),
              obj("Reel", active=False, children=[mesh("Reel", [0, 1.2, 0.3], [0.7, 2.8, 0.7], "darkgrey", "Cylinder", rot=[0, 0, 90])])]),
          obj("Worker", comps=[trigger([5.6, 1.2, 3], [0, 0.5, 3.8]), comp("FarmingTrigger", particle="/Vehicles/%s/Worker/Chaff" % name)], children=[
@@ -441,7 +488,9 @@ def truck():
     look = [mesh("Cab", [0, 1.8, 2.6], [2.4, 2.4, 2.0], "blue"), mesh("Window", [0, 2.3, 3.62], [2.0, 0.9, 0.05], "glass"),
             mesh("Chassis", [0, 0.9, -0.6], [2.4, 0.4, 7.0], "darkgrey"), mesh("Bed", [0, 1.2, -1.5], [2.5, 0.2, 5.2], "grey"),
             mesh("Tank", [1.3, 0.9, 1.0], [0.6, 0.6, 1.2], "grey", "Cylinder", rot=[90, 0, 0])] + \
-           wheels([(1.1, 0.55, 2.4, 1.1, 0.4), (1.1, 0.55, -1.2, 1.1, 0.4), (1.1, 0.55, -2.6, 1.1, 0.4)])
+           [mesh("Lamp", [x, 1.2, 3.62], [0.3, 0.18, 0.04], "light") for x in (-0.85, 0.85)] + \
+           [mesh("Bumper", [0, 0.8, 3.65], [2.4, 0.25, 0.12], "chrome"), mesh("CabRoof", [0, 3.05, 2.6], [2.2, 0.1, 1.8], "blue")] + \
+           wheels([(1.1, 0.55, 2.4, 1.1, 0.4), (1.1, 0.55, -1.2, 1.1, 0.4), (1.1, 0.55, -2.6, 1.1, 0.4)], steer=0, hub="chrome")
     return vehicle_base("Truck", "Player", [2.6, 3.0, 7.2], 15, [
         # A load carrier: the zones that want a trolley take the truck as one.
         # Its own trigger events (and checkpoints) go through Big_Truck_Detect alone, so a
@@ -450,7 +499,7 @@ def truck():
         comp("Big_Truck_Detect", Spawn_position=["/Markers/TruckPark", "/Markers/TractorOut", "/Markers/LoaderOut", "/Markers/TractorBack"],
              tools=["/Vehicles/Loader", "/Props/RouteArrows", "/Props/RouteArrows", "/Props/RouteArrows", "/Props/RouteArrows",
                     "/Props/MarketCrates", "/Props/CityFlags", "/Props/HayBales", "/Props/Balloons"])],
-        [obj("Look", children=look), arrow_pointer(),
+        [obj("Look", comps=[comp("BodyLean")], children=look), arrow_pointer(),
          obj("Crates", active=False, about="Animal crates on the bed (tools_check 10).", children=[
              mesh("Crate%d" % i, [(i % 2) * 1.1 - 0.55, 1.9, -0.5 - (i // 2) * 1.4], [1.0, 1.2, 1.2], "wood") for i in range(6)])])
 
@@ -458,9 +507,10 @@ def truck():
 def loader():
     look = [mesh("Body", [0, 1.0, 0], [1.8, 1.0, 2.8], "orange"), mesh("Cab", [0, 2.0, -0.4], [1.4, 1.2, 1.3], "glass"),
             mesh("Arms", [0, 1.3, 1.6], [1.6, 0.2, 1.2], "darkgrey"), mesh("Bucket", [0, 0.5, 2.4], [2.2, 0.7, 0.6], "grey")] + \
-           wheels([(1.0, 0.55, 0.9, 1.1, 0.4), (1.0, 0.55, -0.9, 1.1, 0.4)])
+           [mesh("CabRoof", [0, 2.65, -0.4], [1.6, 0.1, 1.5], "orange"), mesh("Seat", [0, 1.8, -0.55], [0.45, 0.45, 0.45], "seat")] + \
+           wheels([(1.0, 0.55, 0.9, 1.1, 0.4), (1.0, 0.55, -0.9, 1.1, 0.4)], steer=0)
     return vehicle_base("Loader", "Player", [2.2, 2.6, 4.4], 9, [comp("tigger_objects", petrol="/World/FuelStation/PetrolNozzle")],
-                        [obj("Look", children=look), arrow_pointer()])
+                        [obj("Look", comps=[comp("BodyLean")], children=look), arrow_pointer()])
 
 
 def vehicles():

@@ -100,10 +100,16 @@ std::shared_ptr<Sprite> SceneDraw::sprite(const std::string& path) {
     return s;
 }
 
-void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting) {
+std::vector<Camera*> SceneDraw::cameras(const Scene& scene) const {
+    std::vector<Camera*> all = scene.findObjectsOfType<Camera>();
+    std::stable_sort(all.begin(), all.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return all;
+}
+
+void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting, const Camera* camera) {
     float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 1.0f;
     CameraView view = CameraView::lookingAt({0.0f, 6.0f, -12.0f}, {0.0f, 0.0f, 0.0f}, aspect);
-    if (Camera* camera = scene.findObjectOfType<Camera>()) {
+    if (camera) {
         view.view = camera->viewMatrix();
         view.projection = camera->projectionMatrix();
         view.position = camera->object().position();

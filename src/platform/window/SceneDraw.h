@@ -5,8 +5,9 @@
 // and main texture of its first shared material (white, untextured without one);
 // batches are keyed by that material, so tiles sharing one material stay one draw call
 // however many there are. Model meshes, which this layer cannot read, draw as boxes
-// (reported once per model). The first enabled Camera gives the view; without one the
-// view looks at the origin from behind and above. On presets without a shadow map,
+// (reported once per model). Every enabled Camera on an active object draws, in order
+// of depth (scene order among equals), each into its viewport; without one the view
+// looks at the origin from behind and above. On presets without a shadow map,
 // blob shadows go under objects that carry a component named "VehicleController", or
 // that are tagged kBlobShadowTag, sized from the meshes below them. Particles of active effects draw as billboards.
 //
@@ -18,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +28,7 @@
 #include "platform/window/WorldRenderer.h"
 
 namespace furrow {
+class Camera;
 class Scene;
 class Sprite;
 class Texture;
@@ -47,8 +50,11 @@ class SceneDraw {
 public:
     SceneDraw(WorldRenderer& world, Painter2D& painter, TextureCache& textures);
 
-    // Fills the world pass for a drawable of `screen` pixels.
-    void gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting);
+    // The cameras to draw, lowest depth first.
+    std::vector<Camera*> cameras(const Scene& scene) const;
+    // Fills the world pass for a drawable of `screen` pixels, seen by camera (null: the
+    // default view).
+    void gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting, const Camera* camera = nullptr);
     // Paints the widgets of scene's live canvases.
     void paintWidgets(const Scene& scene, glm::ivec2 screen);
 

@@ -1,6 +1,7 @@
 #include "platform/window/WindowHost.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Engine.h"
@@ -301,8 +303,16 @@ void WindowHost::drawFrame() {
     applyPreset();
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     const glm::ivec2 size = m.targetSize;
-    m.draw->gatherWorld(engine_.scene(), size, lighting_);
-    m.world->draw(size.x, size.y);
+    const std::vector<Camera*> cameras = m.draw->cameras(engine_.scene());
+    if (cameras.empty()) {
+        m.draw->gatherWorld(engine_.scene(), size, lighting_);
+        m.world->draw(size.x, size.y);
+    }
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        const FloatRect r = cameras[i]->pixelRect();
+        m.draw->gatherWorld(engine_.scene(), size, lighting_, cameras[i]);
+        m.world->draw(glm::ivec4(std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)), i == 0);
+    }
     m.painter->begin(size.x, size.y);
     m.draw->paintWidgets(engine_.scene(), size);
     ads_.paint(*m.painter, glm::vec2(size));

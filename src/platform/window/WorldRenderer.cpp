@@ -651,14 +651,19 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     shadowDrawn_ = true;
 }
 
-void WorldRenderer::draw(int width, int height) {
-    drawCalls_ = 0;
-    instances_ = 0;
-    rebaked_ = 0;
-    triangles_ = 0;
-    shadowTriangles_ = 0;
-    shadowMs_ = 0.0;
-    shadowDrawn_ = false;
+void WorldRenderer::draw(int width, int height) { draw(glm::ivec4(0, 0, width, height), true); }
+
+void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
+    if (first) {
+        drawCalls_ = 0;
+        instances_ = 0;
+        rebaked_ = 0;
+        triangles_ = 0;
+        shadowTriangles_ = 0;
+        shadowMs_ = 0.0;
+        shadowDrawn_ = false;
+    }
+    const int width = viewport.z, height = viewport.w;
     if (width <= 0 || height <= 0) return;
     const glm::mat4 viewProj = camera_.projection * camera_.view;
 
@@ -712,7 +717,7 @@ void WorldRenderer::draw(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
 
-    if (looks_.shadowMapSize > 0) {
+    if (first && looks_.shadowMapSize > 0) {
         ensureShadowTarget(looks_.shadowMapSize);
         if (shadowSize_ > 0) {
             fitShadow();
@@ -723,12 +728,15 @@ void WorldRenderer::draw(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glActiveTexture(GL_TEXTURE0);
 
-    glViewport(0, 0, width, height);
+    glViewport(viewport.x, viewport.y, width, height);
     glDepthMask(GL_TRUE);
     // Below the horizon, where no ground reaches: far land seen through the haze.
     const glm::vec3 farLand = glm::mix(lighting_.skyHorizon, lighting_.groundColor * 0.6f, 0.4f);
     glClearColor(farLand.r, farLand.g, farLand.b, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

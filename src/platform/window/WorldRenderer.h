@@ -92,8 +92,12 @@ public:
     // A camera-facing square of `size` metres; past the preset's cap a frame's extra
     // particles are dropped.
     void addParticle(glm::vec3 center, float size, const glm::vec4& color, GLuint texture = 0);
-    // Draws into the bound framebuffer at width x height pixels.
+    // Draws into the bound framebuffer at width x height pixels. A later camera of the
+    // same frame (first = false) draws into its own rectangle (pixels, origin bottom
+    // left) over what is there, reuses the first camera's shadow map and adds to the
+    // frame's counts.
     void draw(int width, int height);
+    void draw(glm::ivec4 viewport, bool first);
 
     int drawCalls() const { return drawCalls_; }
     // Triangles submitted by the last draw, the shadow pass's counted apart.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 #include <fstream>
+#include <map>
 
 #include <SDL.h>
 
@@ -118,6 +119,34 @@ TEST_F(WindowFixture, ARedBoxInFrontOfTheCameraOverGroundUnderSky) {
     EXPECT_GT(ground.g, ground.r) << "green ground below";
     EXPECT_GT(ground.g, ground.b);
     EXPECT_FALSE(reddish(f.at(10, kHeight / 2))) << "the box does not fill the screen";
+}
+
+TEST_F(WindowFixture, EveryEnabledCameraDrawsIntoItsViewportInDepthOrder) {
+    box({0, 1, 0}, red);
+    auto blue = Material::create("Blue");
+    blue->setMainColor({0, 0, 1, 1});
+    box({50, 1, 0}, blue, {3, 3, 3});
+    // A small top-right inset, like the HUD's map, drawn after the main view.
+    SceneObject* inset = engine->scene().createObject("Inset");
+    inset->setLocalPosition({50, 12, 0});
+    inset->setLocalEulerAngles({90, 0, 0});
+    auto* camera = inset->addComponent<Camera>();
+    camera->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    camera->depth = 1;
+    frames(1);
+    WindowHost::Frame f = host->capture();
+    EXPECT_TRUE(reddish(f.at(kWidth / 2, kHeight / 2))) << "the main camera fills the screen";
+    // The blue box lit has no green; the main view's sky there has plenty.
+    const glm::u8vec4 corner = f.at(kWidth * 7 / 8, kHeight * 7 / 8);
+    EXPECT_GT(corner.b, 100);
+    EXPECT_LT(corner.g, 40) << "the inset shows what its own camera sees";
+    camera->depth = -1;   // now drawn first, and the main view covers it
+    frames(1);
+    EXPECT_GT(host->capture().at(kWidth * 7 / 8, kHeight * 7 / 8).g, 80);
+    camera->depth = 1;
+    camera->setEnabled(false);
+    frames(1);
+    EXPECT_GT(host->capture().at(kWidth * 7 / 8, kHeight * 7 / 8).g, 80);
 }
 
 TEST_F(WindowFixture, ADisabledRendererOrInactiveObjectIsNotDrawn) {
@@ -276,6 +305,39 @@ TEST_F(WindowFixture, ThePresetFollowsItsSettingsKeyFrameByFrame) {
     EXPECT_EQ(host->preset(), automatic) << "a bad value falls back to the renderer's choice";
     EXPECT_EQ(log::count(log::Level::Warning), 1u) << "named once, not every frame";
     EXPECT_TRUE(log::contains(log::Level::Warning, "graphics.preset"));
+}
+
+// The game's own crop overlays, one per stage a worked tile passes through: each must
+// be its own shape, not the same boxes in another colour.
+TEST_F(WindowFixture, EveryCropStageDrawsItsOwnGeometry) {
+    host.reset();
+    engine.reset();
+    EngineOptions o;
+    o.assetsDir = FURROW_SOURCE_DIR "/assets";
+    o.dataDir = ::testing::TempDir() + "furrow-window-crops";
+    o.headless = false;
+    engine = std::make_unique<Engine>(o);
+    WindowOptions w;
+    w.width = kWidth;
+    w.height = kHeight;
+    w.hidden = true;
+    w.vsync = false;
+    w.graphicsPreset = GraphicsPreset::Low;   // no shadow pass counting the shapes twice
+    std::string why;
+    host = WindowHost::open(*engine, w, why);
+    ASSERT_TRUE(host) << why;
+    const auto scene = std::filesystem::path(::testing::TempDir()) / "furrow-crop-stage.json";
+    std::map<std::size_t, std::string> byTriangles;
+    for (const char* stage : {"plowed", "seeded", "watered", "sprayed", "riped_wheat", "riped_corn", "cultivated"}) {
+        std::ofstream(scene) << R"({"objects": [{"name": "Camera", "position": [0, 2, -3], "rotation": [30, 0, 0],)"
+                             << R"( "components": [{"type": "Camera"}]}, {"name": "Tile", "template": "crops/)" << stage
+                             << R"("}]})";
+        ASSERT_TRUE(engine->loadSceneFileNow(scene, "Crop", -1)) << stage;
+        frames(1);
+        const std::size_t triangles = host->trianglesLastFrame();
+        EXPECT_TRUE(byTriangles.emplace(triangles, stage).second)
+            << stage << " draws " << triangles << " triangles, as many as " << byTriangles[triangles];
+    }
 }
 
 TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
