@@ -100,13 +100,7 @@ std::shared_ptr<Sprite> SceneDraw::sprite(const std::string& path) {
     return s;
 }
 
-std::vector<Camera*> SceneDraw::cameras(const Scene& scene) const {
-    std::vector<Camera*> all = scene.findObjectsOfType<Camera>();
-    std::stable_sort(all.begin(), all.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return all;
-}
-
-void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting, const Camera* camera) {
+CameraView SceneDraw::viewOf(const Camera* camera, glm::ivec2 screen) const {
     float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 1.0f;
     CameraView view = CameraView::lookingAt({0.0f, 6.0f, -12.0f}, {0.0f, 0.0f, 0.0f}, aspect);
     if (camera) {
@@ -116,7 +110,14 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
         view.right = camera->object().right();
         view.up = camera->object().up();
     }
-    world_.beginFrame(view, lighting);
+    return view;
+}
+
+void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting) {
+    // The cameras come from the same walk as the meshes; the first view is known only
+    // after it, and the lists do not depend on it (billboards turn in the shader).
+    cameras_.clear();
+    world_.beginFrame(viewOf(nullptr, screen), lighting);
 
     scene.forEachObject([&](SceneObject& o) {
         if (!o.activeInScene()) return;
@@ -135,6 +136,8 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
                 const float height = std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y);
                 const bool casts = r->castShadows && height > kFlatCasterHeight;
                 world_.addMesh(shapeOf(r->mesh), material, texture, m, colour, casts);
+            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+                if (cam->enabled()) cameras_.push_back(cam);
             } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
                 if (!p->enabled() || p->particleCount() == 0) continue;
                 glm::vec4 colour = p->color.vec();
@@ -151,6 +154,8 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
             world_.addBlobShadow(f.centre, f.halfRight, f.halfForward);
         }
     });
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    world_.setCamera(viewOf(cameras_.empty() ? nullptr : cameras_.front(), screen));
     textures_.sweep();
 }
 

@@ -50,11 +50,13 @@ class SceneDraw {
 public:
     SceneDraw(WorldRenderer& world, Painter2D& painter, TextureCache& textures);
 
-    // The cameras to draw, lowest depth first.
-    std::vector<Camera*> cameras(const Scene& scene) const;
-    // Fills the world pass for a drawable of `screen` pixels, seen by camera (null: the
-    // default view).
-    void gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting, const Camera* camera = nullptr);
+    // Fills the world pass for a drawable of `screen` pixels, seen by the first camera
+    // (the default view without one); one walk serves every camera.
+    void gatherWorld(const Scene& scene, glm::ivec2 screen, const Lighting& lighting);
+    // The enabled cameras the last gather found, lowest depth first.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    // A camera's view (null: the default one).
+    CameraView viewOf(const Camera* camera, glm::ivec2 screen) const;
     // Paints the widgets of scene's live canvases.
     void paintWidgets(const Scene& scene, glm::ivec2 screen);
 
@@ -69,6 +71,7 @@ private:
     TextureCache& textures_;
     std::map<std::string, std::shared_ptr<Sprite>> sprites_;   // null: failed to load
     std::set<std::string> reportedModels_;
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace furrow::window

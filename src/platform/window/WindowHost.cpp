@@ -303,14 +303,12 @@ void WindowHost::drawFrame() {
     applyPreset();
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     const glm::ivec2 size = m.targetSize;
-    const std::vector<Camera*> cameras = m.draw->cameras(engine_.scene());
-    if (cameras.empty()) {
-        m.draw->gatherWorld(engine_.scene(), size, lighting_);
-        m.world->draw(size.x, size.y);
-    }
+    m.draw->gatherWorld(engine_.scene(), size, lighting_);
+    const std::vector<Camera*>& cameras = m.draw->cameras();
+    if (cameras.empty()) m.world->draw(size.x, size.y);
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         const FloatRect r = cameras[i]->pixelRect();
-        m.draw->gatherWorld(engine_.scene(), size, lighting_, cameras[i]);
+        if (i > 0) m.world->setCamera(m.draw->viewOf(cameras[i], size));
         m.world->draw(glm::ivec4(std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)), i == 0);
     }
     m.painter->begin(size.x, size.y);

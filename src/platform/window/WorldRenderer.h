@@ -84,6 +84,8 @@ public:
     void setMeasurePasses(bool on) { measurePasses_ = on; }
 
     void beginFrame(const CameraView& camera, const Lighting& lighting);
+    // Changes the view for the next draw, keeping the frame's lists.
+    void setCamera(const CameraView& camera) { camera_ = camera; }
     // materialKey groups instances into batches (a material's address); texture 0: none.
     void addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model, const glm::vec4& color,
                  bool castShadows = true);
