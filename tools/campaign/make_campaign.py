@@ -145,7 +145,7 @@ def templates():
         mesh("Stalk", [x, 0.9, z], [0.16, 1.8, 0.16], "corn") for z in (-0.6, 0, 0.6) for x in (-0.45, 0.45)] + [
         mesh("Leaves", [x, 1.0, z], [0.7, 0.7, 0.08], "leaf", rot=[0, 30 + 50 * ((i + j) % 2), 0])
         for j, z in enumerate((-0.6, 0, 0.6)) for i, x in enumerate((-0.45, 0.45))] + [
-        mesh("Tassel", [x, 1.9, z], [0.24, 0.2, 0.24], "corn_top") for z in (-0.6, 0, 0.6) for x in (-0.45, 0.45)]))
+        mesh("Tassels", [0, 1.9, z], [1.15, 0.18, 0.22], "corn_top") for z in (-0.6, 0, 0.6)]))
     write("templates/crops/cultivated.json", obj("Stubble", children=[
         mesh("Stubble", [0, 0.06, z], [1.9, 0.12, 0.12], "hay") for z in rows] + [
         mesh("Straw", [0.3, 0.03, 0.18], [1.2, 0.04, 0.2], "hay", rot=[0, 20, 0])]))
