@@ -4,6 +4,19 @@
 # themselves with static registrars, so the furrow libraries are always linked whole
 # (a registrar nobody references would otherwise be dropped by the linker).
 
+# FURROW_PCH: precompile the standard, JSON and math headers every source pulls in. The
+# sanitizer builds turn it on (their -O0 compile is mostly header parsing); the release
+# build leaves it off so a missing include still shows there.
+set(FURROW_PCH_HEADERS <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+    <optional> <string> <string_view> <unordered_map> <vector> <nlohmann/json.hpp> <glm/glm.hpp>
+    <glm/gtc/quaternion.hpp>)
+
+function(_furrow_pch target)
+  if(FURROW_PCH)
+    target_precompile_headers(${target} PRIVATE ${FURROW_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 function(furrow_add_subdirs root)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${root} ${PROJECT_SOURCE_DIR}/${root}/*)
   list(SORT children)
@@ -38,6 +51,7 @@ function(furrow_library name)
   target_include_directories(furrow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   _furrow_wrap_deps(deps ${A_DEPS})
   target_link_libraries(furrow_${name} PUBLIC furrow_options ${deps})
+  _furrow_pch(furrow_${name})
 endfunction()
 
 # furrow_test(<name> [DEPS ...]): the tests of this folder as test_<name>, run by ctest.
@@ -52,6 +66,7 @@ function(furrow_test name)
   _furrow_wrap_deps(deps ${A_DEPS})
   target_link_libraries(test_${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock furrow_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  _furrow_pch(test_${name} <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(test_${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()

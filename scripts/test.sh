@@ -27,7 +27,9 @@ case $mode in
     ;;
   all)
     step "release program"
-    cmake --preset release >/dev/null
+    # Line tables only: a quarter less compile time than full debug info, stacks still
+    # name file and line.
+    cmake --preset release -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
     cmake --build --preset release --target furrow
     # The asset checks, the plough script and the long campaign runs (label "campaign":
     # the campaign, its replay, each level left idle, each level guided) on the optimised program.
