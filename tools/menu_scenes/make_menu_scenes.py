@@ -190,6 +190,11 @@ def button(name, rect, color, caption, events, size=24, active=True, children=No
     kids = [label("Label", caption, size, text_color)] if caption else []
     return obj(name, active=active, comps=[rect, image(color), comp("Button", onClick=events)], children=kids + (children or []))
 
+def shiny(o):
+    """A light sweeping over the button the player should press next."""
+    o["components"].append(comp("ShiningItem", shiningTime=1.4, width=0.25, Min=-0.2, Max=1.2))
+    return o
+
 def panel(name, rect, color, children, active=True, comps=None):
     return obj(name, active=active, comps=[rect] + ([image(color)] if color else []) + (comps or []), children=children)
 
@@ -236,7 +241,7 @@ def main_menu():
     main_panel = panel("Main Panel", stretch(), None, [
         label("Title", "FURROW", 84, "#fff8e1", rect=R(0, 1, 60, -40, 600, 110, 0, 1), align="Left"),
         label("Subtitle", "Farm life, one field at a time", 26, "#fffde7", rect=R(0, 1, 64, -140, 600, 40, 0, 1), align="Left"),
-        mb("Play Button", 110, "Play", "OnPlayClicked", "#2e7d32"),
+        shiny(mb("Play Button", 110, "Play", "OnPlayClicked", "#2e7d32")),
         mb("Garage Button", 38, "Garage", "OnShipNavigation", "#1565c0"),
         mb("Settings Button", -34, "Settings", "OnSettingOpen", "#546e7a"),
         mb("More Games Button", -106, "More Games", "OnMoreApps", "#6d4c41"),
@@ -285,7 +290,7 @@ def main_menu():
         obj("Level Scroll Bar", comps=[R(0.5, 0.5, 0, -135, V, 14), image("#ffffff55"), comp("ScrollBar", size=0.1)]),
         button("Prev Button", R(0.5, 0.5, -600, 20, 70, 120), "#37474f", "<", [ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "PreviousButton")], 44),
         button("Next Button", R(0.5, 0.5, 600, 20, 70, 120), "#37474f", ">", [ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "NextButton")], 44),
-        button("Start Button", R(0.5, 0, 140, 60, 260, 70, 0.5, 0), "#2e7d32", "Start", [ev(h, "UI_Handler", "Onlevel_select")], 32),
+        shiny(button("Start Button", R(0.5, 0, 140, 60, 260, 70, 0.5, 0), "#2e7d32", "Start", [ev(h, "UI_Handler", "Onlevel_select")], 32)),
         label("Locked Notice", "", 24, "#ffcc80", rect=R(0.5, 0, 0, 140, 900, 36, 0.5, 0)),
         button("Back Button", R(0.5, 0, -140, 60, 260, 70, 0.5, 0), "#546e7a", "Back", [
             ev(h, "UI_Handler", "OnBackLevelClicked"), ev(h, "UI_Handler", "OnOk_Click_Car", object="/Canvas/Level Panel"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/WidgetMaterial.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -19,7 +20,13 @@ void ShiningItem::bind(furrow::Binder<ShiningItem>& b) {
 void ShiningItem::onEnable() {
     sr = object().getComponent<furrow::ui::Image>();
     if (!sr) furrow::log::warn("ShiningItem on ", object().path(), ": no Image on the object");
+    // The widget's own material carries the sweep to the painter; a widget without one
+    // gets this item's.
+    auto* widgetMaterial = object().getComponent<furrow::WidgetMaterial>();
+    if (!widgetMaterial) widgetMaterial = object().addComponent<furrow::WidgetMaterial>();
+    if (!material) material = widgetMaterial->material;
     if (!material) material = furrow::Material::create(object().name() + " shine", "shine");
+    if (!widgetMaterial->material) widgetMaterial->material = material;
     startRoutine(Shine());
 }
 

@@ -27,8 +27,9 @@ public:
     float Min = 0.0f;
     furrow::Ref<furrow::ui::Image> sr;   // found on the own object when enabled
     bool isShining = false;              // not read
-    // The material sr is drawn with (images carry none of their own). Left unset, the
-    // item makes one when first enabled, so the sweep is still kept.
+    // The material sr is drawn with: the WidgetMaterial's on the same object (one is
+    // added when missing). Left unset, the item takes that one's, or makes a "shine"
+    // material when first enabled and hands it to the widget.
     std::shared_ptr<furrow::Material> material;
 
     void onEnable() override;

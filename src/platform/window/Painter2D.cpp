@@ -14,22 +14,31 @@ constexpr const char* kVs = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aShine;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShine;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vShine = aShine;
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
 constexpr const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShine;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (vShine.y > 0.0) {
+        float band = 1.0 - smoothstep(0.0, vShine.y * 0.5, abs(vShine.z - vShine.x));
+        c.rgb = mix(c.rgb, vec3(1.0), band * 0.65);
+    }
+    fragColor = c;
 }
 )";
 
@@ -60,6 +69,8 @@ bool Painter2D::init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, shine)));
     glBindVertexArray(0);
     return true;
 }
@@ -86,19 +97,26 @@ void Painter2D::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
-void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv) {
+void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv, glm::vec2 shine) {
     if (color.a <= 0.0f) return;
     glm::vec2 white;
     if (!texture) {
         if (GLuint page = text_.pageForPlainRects(currentTexture_, white)) {
-            quad(r, {white.x, white.y, white.x, white.y}, color, page);
+            quad(r, {white.x, white.y, white.x, white.y}, color, page, shine);
             return;
         }
     }
-    quad(r, uv, color, texture ? texture : white_.id());
+    quad(r, uv, color, texture ? texture : white_.id(), shine);
 }
 
-void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture) {
+void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine) {
+    // Each corner's place on the diagonal of the whole rectangle, before any clipping.
+    const PixelRect whole = r;
+    auto diagonal = [&](glm::vec2 p) {
+        const glm::vec2 size = glm::max(whole.max - whole.min, glm::vec2(1e-6f));
+        const glm::vec2 t = (p - whole.min) / size;
+        return glm::vec3(shine, 0.5f * (t.x + t.y));
+    };
     if (!clips_.empty()) {
         // Clip on the CPU, shrinking the texture window with the rectangle.
         const PixelRect& c = clips_.back();
@@ -118,10 +136,10 @@ void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint t
         flush();
         currentTexture_ = texture;
     }
-    V a{{r.min.x, r.min.y}, {uv.x, uv.w}, color};
-    V b{{r.max.x, r.min.y}, {uv.z, uv.w}, color};
-    V c{{r.max.x, r.max.y}, {uv.z, uv.y}, color};
-    V d{{r.min.x, r.max.y}, {uv.x, uv.y}, color};
+    V a{{r.min.x, r.min.y}, {uv.x, uv.w}, color, diagonal(r.min)};
+    V b{{r.max.x, r.min.y}, {uv.z, uv.w}, color, diagonal({r.max.x, r.min.y})};
+    V c{{r.max.x, r.max.y}, {uv.z, uv.y}, color, diagonal(r.max)};
+    V d{{r.min.x, r.max.y}, {uv.x, uv.y}, color, diagonal({r.min.x, r.max.y})};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 

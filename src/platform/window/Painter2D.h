@@ -32,7 +32,10 @@ public:
     // Starts a frame for a viewport of width x height pixels.
     void begin(int width, int height);
     // uv: (u0, v0, u1, v1) with v = 0 at the texture's top row. texture 0: solid colour.
-    void rect(const PixelRect& r, const glm::vec4& color, GLuint texture = 0, glm::vec4 uv = {0, 0, 1, 1});
+    // shine: a bright diagonal band, (centre, width) along the rectangle's diagonal from
+    // 0 at the bottom-left corner to 1 at the top-right; width 0 for none.
+    void rect(const PixelRect& r, const glm::vec4& color, GLuint texture = 0, glm::vec4 uv = {0, 0, 1, 1},
+              glm::vec2 shine = {0, 0});
     // Only what falls inside clip is drawn; the clip is a rectangle stack.
     void pushClip(const PixelRect& clip);
     void popClip();
@@ -51,8 +54,9 @@ private:
         glm::vec2 position;
         glm::vec2 uv;
         glm::vec4 color;
+        glm::vec3 shine;   // band centre, band width, this corner's place on the diagonal
     };
-    void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture);
+    void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine = {0, 0});
 
     TextAtlas& text_;
     ShaderProgram shader_;

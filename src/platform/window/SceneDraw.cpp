@@ -11,6 +11,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/WidgetMaterial.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -217,7 +218,12 @@ void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
                 r.max.x = r.min.x + (r.max.x - r.min.x) * fill;
                 uv.z = uv.x + (uv.z - uv.x) * fill;
             }
-            painter_.rect(r, colour, texture, uv);
+            glm::vec2 shine(0.0f);
+            if (auto* m = image->object().getComponent<WidgetMaterial>()) {
+                const WidgetMaterial::Shine band = m->shine();
+                shine = {band.centre, band.width};
+            }
+            painter_.rect(r, colour, texture, uv, shine);
         } else if (auto* text = dynamic_cast<ui::Text*>(e.graphic)) {
             float scale = e.canvas ? e.canvas->scaleAt(screen) : 1.0f;
             int pixels = std::max(1, int(std::lround(float(text->fontSize) * scale)));

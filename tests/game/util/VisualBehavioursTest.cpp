@@ -6,6 +6,7 @@
 #include "game/util/GrowAndShrink.h"
 #include "game/util/RunnerAnimation.h"
 #include "game/util/ShiningItem.h"
+#include "platform/render/WidgetMaterial.h"
 #include "game/util/image_Processing.h"
 #include "game/util/instenciat.h"
 #include "game/util/rotate.h"
@@ -255,6 +256,9 @@ TEST_F(ShineTest, SweepsOverTheShiningTimeHoldsATenthOfASecondAndRestarts) {
     addShine(1.0f);
     ASSERT_NE(shine->sr.get(), nullptr);
     EXPECT_NEAR(shine->material->getFloat("_Width"), 0.2f, 1e-6f) << "set at once when enabled";
+    auto* drawnWith = shine->object().getComponent<furrow::WidgetMaterial>();
+    ASSERT_NE(drawnWith, nullptr) << "the widget gets the material the painter reads";
+    EXPECT_EQ(drawnWith->material, shine->material);
     const auto samples = run(150);
 
     EXPECT_LT(samples[0].controller, 0.05f);

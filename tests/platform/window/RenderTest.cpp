@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WidgetMaterial.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/sdk/AdNetwork.h"
@@ -171,6 +172,24 @@ TEST_F(WindowFixture, TenThousandTilesOfOneMaterialAreOneDrawCall) {
     frames(1);
     EXPECT_EQ(host->drawCallsLastFrame(), base + 1) << "a second material is one more batch";
     EXPECT_LE(base, 3) << "the sky and the tiles' batch";
+}
+
+TEST_F(WindowFixture, AShineMaterialSweepsABrightBandOverItsWidget) {
+    ui::Canvas* c = canvas();
+    auto* image = widget<ui::Image>(&c->object(), {40, 40}, {200, 100});
+    image->color = {0.4f, 0.4f, 0.4f, 1};
+    auto shine = Material::create("Shine", "shine");
+    shine->setFloat("_Width", 0.3f);
+    shine->setFloat("_TimeController", 0.5f);
+    image->object().addComponent<WidgetMaterial>()->material = shine;
+    frames(1);
+    WindowHost::Frame f = host->capture();
+    const int centre = f.at(140, 90).r, corner = f.at(45, 45).r;
+    EXPECT_GT(centre, corner + 60) << "the band crosses the middle of the widget";
+    EXPECT_NEAR(corner, 102, 3) << "and leaves its corner plain";
+    shine->setFloat("_Width", 0.0f);   // resting between sweeps
+    frames(1);
+    EXPECT_NEAR(int(host->capture().at(140, 90).r), 102, 3);
 }
 
 TEST_F(WindowFixture, WhiteTextIsDrawnOnItsPanel) {
