@@ -8,7 +8,11 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/scene/AssetCache.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/InputMap.h"
 
 namespace furrow::app {
 
@@ -226,6 +230,7 @@ std::string plainSceneName(const std::string& name) {
 }  // namespace
 
 CommandDriver::CommandDriver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+CommandDriver::~CommandDriver() = default;
 
 void CommandDriver::emit(const Reply& line) {
     // Replacement keeps a line with broken UTF-8 (from a script or scene data) printable.
@@ -333,10 +338,57 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
     }
     if (command == "key") {
         std::string name = args.word("a key name");
-        bool held = parseUpDown(args.word("down or up"));
+        std::string how = args.word("down, up or tap");
         args.end();
+        const bool tap = how == "tap";
+        const bool held = tap || parseUpDown(how);
         engine.input().setKey(name, held);
-        emit({{"ok", command}, {"key", name}, {"down", held}});
+        if (tap) {
+            advanceFrames(1);
+            engine.input().setKey(name, false);
+            emit({{"ok", command}, {"key", name}, {"tap", true}, {"frame", clock.frameCount}});
+        } else {
+            emit({{"ok", command}, {"key", name}, {"down", held}});
+        }
+        return;
+    }
+    if (command == "pad") {
+        std::string name = args.word("a pad button name");
+        std::string how = args.word("down, up or tap");
+        args.end();
+        const bool tap = how == "tap";
+        const bool held = tap || parseUpDown(how);
+        if (!window::InputRouter::knownPadButton(name)) fail("unknown pad button '" + name + "'");
+        if (!pad_)
+            pad_ = std::make_unique<window::InputRouter>(
+                engine.input(), window::InputMap::loadOrBuiltIn(engine.assets().assetsDir() / "input.json"));
+        pad_->padButton(name, held);
+        if (tap) {
+            advanceFrames(1);
+            pad_->padButton(name, false);
+            emit({{"ok", command}, {"pad", name}, {"tap", true}, {"frame", clock.frameCount}});
+        } else {
+            emit({{"ok", command}, {"pad", name}, {"down", held}});
+        }
+        return;
+    }
+    if (command == "focus") {
+        // "focus" reports the keyboard focus; "focus PATH" expects it there.
+        std::optional<std::string> expected;
+        if (!args.atEnd()) expected = args.word("an object path");
+        args.end();
+        auto* focused = ui::UiSystem::install(engine).focus().focused();
+        const std::string actual = focused ? focused->object().path() : std::string();
+        Reply reply;
+        reply["focus"] = focused ? Reply(actual) : Reply(nullptr);
+        if (expected) {
+            reply["ok"] = actual == *expected;
+            if (actual != *expected) {
+                ++failedExpectations_;
+                reply["expected"] = *expected;
+            }
+        }
+        emit(reply);
         return;
     }
     if (command == "pointer") {

@@ -6,6 +6,7 @@
 // documented in README.md ("Driver scripts") and kept stable.
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 
 namespace furrow {
 class Engine;
+}
+
+namespace furrow::window {
+class InputRouter;
 }
 
 namespace furrow::app {
@@ -26,6 +31,7 @@ using Reply = nlohmann::ordered_json;
 class CommandDriver {
 public:
     CommandDriver(Engine& engine, std::ostream& out);
+    ~CommandDriver();
 
     // Runs one line. Returns false once the run should stop (quit, by command or by the game).
     bool execute(std::string_view line);
@@ -58,6 +64,8 @@ private:
 
     Engine& engine_;
     std::ostream& out_;
+    // Pad buttons through the input table, as a connected pad would press them.
+    std::unique_ptr<window::InputRouter> pad_;
     Display display_;
     std::function<void(const std::string&)> clickObserver_;
     int lineNumber_ = 0;

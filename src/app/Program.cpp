@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
 
 namespace furrow::app {
@@ -98,6 +99,9 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
         return 1;
     }
 
+    // Widgets answer the pointer and the keys in headless runs too, so a script can
+    // work the menus as a player would.
+    ui::UiSystem::install(engine);
     CommandDriver driver(engine, out);
     if (recorder) driver.setClickObserver([&recorder](const std::string& path) { recorder->noteClick(path); });
     if (host) {

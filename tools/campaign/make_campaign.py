@@ -545,9 +545,16 @@ def hint_pulse():
     return comp("GrowAndShrink", approachSpeed=0.16, growthBound=1.05, shrinkBound=0.97)
 
 
+# Keyboard and pad focus: the driving controls on the HUD stay out of it (their keys
+# work them), and each panel's first choice takes it when the panel opens.
+HUD_CONTROLS = {"PauseButton", "HelpButton", "MachineButton"}
+DEFAULT_FOCUS = {"OK", "Resume", "Next", "Finish", "Close"}
+
+
 def button(name, caption, anchor, pos, size, onclick, colour="#2f7d3a", font=24):
     pulse = [hint_pulse(), comp("ButtonShortcut", button="Machine")] if name == "MachineButton" else []
-    return obj(name, comps=[rect(anchor, pos, size), image(colour), comp("Button", onClick=onclick)] + pulse,
+    focus = {"navigable": False} if name in HUD_CONTROLS else {"defaultFocus": True} if name in DEFAULT_FOCUS else {}
+    return obj(name, comps=[rect(anchor, pos, size), image(colour), comp("Button", onClick=onclick, **focus)] + pulse,
                children=[label("Label", caption, font)])
 
 
@@ -686,7 +693,7 @@ def hud():
                             comp("ImageFader", anim="/HUD/Fader", img="/HUD/Fader")]),
         obj("Loading", active=False, comps=[stretch(), image("#0e1a12ff")], children=[
             obj("Title", comps=[rect((0.5, 0.5), (0, 60), (600, 60)), text("LOADING...", 40, "#ffe27a")]),
-            obj("Bar", comps=[rect((0.5, 0.5), (0, -20), (600, 30)), image("#2a3a2aff"), comp("Slider", minValue=0, maxValue=100, value=0)])]),
+            obj("Bar", comps=[rect((0.5, 0.5), (0, -20), (600, 30)), image("#2a3a2aff"), comp("Slider", minValue=0, maxValue=100, value=0, navigable=False)])]),
     ])
 
 

@@ -211,7 +211,24 @@ def camera_obj(name, pos, at, active=True, comps=None, fov=50, children=None, ba
     return obj(name, pos, look(pos, at), active=active,
                comps=[comp("Camera", fieldOfView=fov, background=background)] + (comps or []), children=children)
 
+# Keyboard and pad focus: where it lands when a panel opens, and what Escape (pad B)
+# presses on each panel.
+DEFAULT_FOCUS = {"Play Button", "Start Button", "Select Button", "Use Button", "No Button", "OK Button",
+                 "Career Button", "Story Button", "OkButton"}
+CANCEL = {"Back Button", "No Button", "OK Button"}
+
+def mark_focus(o):
+    for c in o.get("components", []):
+        if c.get("type") == "Button":
+            fields = c.setdefault("fields", {})
+            if o["name"] in DEFAULT_FOCUS: fields["defaultFocus"] = True
+            if o["name"] in CANCEL: fields["cancel"] = True
+    for child in o.get("children", []):
+        mark_focus(child)
+
 def write(name, objects):
+    for o in objects:
+        mark_focus(o)
     path = f"{ROOT}/scenes/{name}.json"
     json.dump({"objects": objects}, open(path, "w"), indent=1)
     print("wrote", path)

@@ -8,6 +8,7 @@ namespace furrow::ui {
 void Button::bind(Binder<Button>& b) {
     b.inherit<Selectable>()
      .field("onClick", &Button::onClick)
+     .field("cancel", &Button::cancel)
      .method("click", &Button::click);
 }
 

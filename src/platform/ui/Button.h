@@ -17,6 +17,8 @@ public:
     static void bind(Binder<Button>& b);
 
     std::vector<WidgetEvent> onClick;
+    // Escape (pad B) presses the visible cancel button: a panel's Back, a dialog's No.
+    bool cancel = false;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void clearListeners() { listeners_.clear(); }

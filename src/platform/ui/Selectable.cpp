@@ -7,7 +7,11 @@
 
 namespace furrow::ui {
 
-void Selectable::bind(Binder<Selectable>& b) { b.field("interactable", &Selectable::interactable); }
+void Selectable::bind(Binder<Selectable>& b) {
+    b.field("interactable", &Selectable::interactable)
+     .field("navigable", &Selectable::navigable)
+     .field("defaultFocus", &Selectable::defaultFocus);
+}
 
 bool Selectable::isInteractable() const { return interactable && isActiveAndEnabled() && groupsAllowInteraction(object()); }
 
@@ -16,6 +20,7 @@ void Selectable::awake() { detail::warnIfNotLaidOut(*this); }
 void Selectable::onDisable() {
     hovered_ = false;
     pressed_ = false;
+    focused_ = false;
 }
 
 float slidePosition(SlideDirection d, glm::vec2 point, const ScreenRect& rect, float handleShare) {

@@ -17,12 +17,17 @@ public:
     static void bind(Binder<Selectable>& b);
 
     bool interactable = true;
+    // Keyboard and pad focus: navigable false keeps it out (driving controls on the
+    // HUD); defaultFocus marks where the focus lands when a panel opens.
+    bool navigable = true;
+    bool defaultFocus = false;
 
     // Interactable, enabled, active, and no canvas group above forbids it.
     bool isInteractable() const;
     // Pointer state for drawing; kept by the widget system.
     bool hovered() const { return hovered_; }
     bool pressed() const { return pressed_; }
+    bool focused() const { return focused_; }
 
     // Pointer events from the widget system; rect is this widget's screen rectangle.
     virtual void pointerDown(glm::vec2 point, const ScreenRect& rect) {}
@@ -37,7 +42,9 @@ public:
 
 private:
     friend class UiSystem;
+    friend class FocusNavigator;
     bool hovered_ = false;
+    bool focused_ = false;
     bool pressed_ = false;
     detail::PartStamp stamp_;
 };

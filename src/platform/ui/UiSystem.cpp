@@ -44,6 +44,7 @@ void UiSystem::beginFrame(Engine& engine) {
     };
 
     if (held && !wasHeld_) {
+        focus_.pointerPressed();
         resetPointer();
         pressPoint_ = point;
         pressed_ = over;
@@ -80,11 +81,15 @@ void UiSystem::beginFrame(Engine& engine) {
     wasHeld_ = held;
 }
 
-void UiSystem::afterUpdate(Engine& engine) { tweens_.advance(engine.clock()); }
+void UiSystem::afterUpdate(Engine& engine) {
+    focus_.frame(engine.input(), [&]() -> const WidgetLayout& { return layoutNow(engine.scene()); });
+    tweens_.advance(engine.clock());
+}
 
 void UiSystem::sceneUnloading(Engine&) {
     resetPointer();
     hovered_ = nullptr;
+    focus_.clear();
 }
 
 void UiSystem::resetPointer() {

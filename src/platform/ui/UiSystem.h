@@ -8,11 +8,15 @@
 // otherwise a scroll view around the press scrolls (and the press no longer clicks).
 // The pointer state is read once per frame, so a press and its release must fall in
 // different frames to count.
+//
+// Keys and the pad work the same widgets through the focus navigator (FocusNavigator.h)
+// after the frame's updates; a pointer press ends keyboard mode.
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "platform/runtime/Engine.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/WidgetLayout.h"
 
@@ -27,6 +31,7 @@ public:
     float dragThreshold = 10.0f;   // pixels
 
     TweenRunner& tweens() { return tweens_; }
+    FocusNavigator& focus() { return focus_; }
     // Lays out now at the current screen size; the drawer calls this before painting.
     const WidgetLayout& layoutNow(const Scene& scene);
     const WidgetLayout& layout() const { return layout_; }
@@ -40,6 +45,7 @@ private:
     void resetPointer();
 
     TweenRunner tweens_;
+    FocusNavigator focus_;
     WidgetLayout layout_;
     bool wasHeld_ = false;
     bool dragging_ = false;

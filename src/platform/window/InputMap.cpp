@@ -22,9 +22,7 @@ bool knownPadAxis(const std::string& entry) {
     return SDL_GameControllerGetAxisFromString(padAxisName(entry).c_str()) != SDL_CONTROLLER_AXIS_INVALID;
 }
 
-bool knownPadButton(const std::string& name) {
-    return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
-}
+bool knownPadButton(const std::string& name) { return InputRouter::knownPadButton(name); }
 
 bool readNames(const json& j, const std::string& where, bool (*known)(const std::string&), const char* kind,
                std::vector<std::string>& out, std::string& error) {
@@ -52,6 +50,13 @@ InputMap InputMap::builtIn() {
     m.buttons["Pause"] = {{"Escape"}, {"start"}};
     m.buttons["Machine"] = {{"N"}, {"y"}};
     m.buttons["Camera"] = {{"C"}, {"back"}};
+    // The menus' focus keys from the pad.
+    m.padKeys["Up"] = {"dpup"};
+    m.padKeys["Down"] = {"dpdown"};
+    m.padKeys["Left"] = {"dpleft"};
+    m.padKeys["Right"] = {"dpright"};
+    m.padKeys["Return"] = {"a"};
+    m.padKeys["Escape"] = {"b"};
     m.mouse = {{"Mouse X", 0.1f}, {"Mouse Y", 0.1f}, {"Mouse ScrollWheel", 0.1f}};
     return m;
 }
@@ -164,6 +169,10 @@ InputMap InputMap::loadOrBuiltIn(const std::filesystem::path& file) {
 }
 
 // ---------------------------------------------------------------------------------
+
+bool InputRouter::knownPadButton(const std::string& name) {
+    return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
 
 InputRouter::InputRouter(VirtualInput& input, InputMap map) : input_(input), map_(std::move(map)) {}
 

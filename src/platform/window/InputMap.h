@@ -58,7 +58,8 @@ struct InputMap {
 
     // Arrows and WASD to Horizontal/Vertical (and the left stick; steering keys ramp
     // over 0.3 s), M and pad A to Mount, Escape and pad Start to Pause, N and pad Y to
-    // Machine, C and pad Back to Camera, mouse at 0.1.
+    // Machine, C and pad Back to Camera, the D-pad, A and B to the menu keys Up, Down,
+    // Left, Right, Return and Escape, mouse at 0.1.
     static InputMap builtIn();
     // False with a message naming the first bad entry (an unknown key or pad name, a
     // value of the wrong kind).
@@ -86,6 +87,9 @@ public:
     // when the devices' value for it changed, so a value set by another writer holds
     // while the keys, pad and mouse are idle.
     void beginFrame(float seconds);
+    // A pad button by its SDL name ("a", "dpdown"), as the pad's event would set it.
+    void padButton(const std::string& name, bool held) { padButtonChanged(name, held); }
+    static bool knownPadButton(const std::string& name);
     // Lets go of everything held (focus lost): keys, pad, pointer.
     void releaseAll();
 

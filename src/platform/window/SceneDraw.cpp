@@ -272,6 +272,25 @@ void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
         }
         painter_.popClip();
     }
+
+    // The keyboard focus: a ring over everything, light outside and dark inside so it
+    // reads on light and dark widgets alike.
+    if (auto* focused = ui->focus().focused()) {
+        const std::int32_t i = ui->layout().find(&focused->object());
+        if (i >= 0) {
+            const float scale = entries[std::size_t(i)].canvas ? entries[std::size_t(i)].canvas->scaleAt(screen) : 1.0f;
+            const float w = std::max(2.0f, std::round(3.0f * scale));
+            auto ring = [&](PixelRect r, float width, const glm::vec4& colour) {
+                painter_.rect({r.min, {r.max.x, r.min.y + width}}, colour);
+                painter_.rect({{r.min.x, r.max.y - width}, r.max}, colour);
+                painter_.rect({{r.min.x, r.min.y + width}, {r.min.x + width, r.max.y - width}}, colour);
+                painter_.rect({{r.max.x - width, r.min.y + width}, {r.max.x, r.max.y - width}}, colour);
+            };
+            const ui::ScreenRect& sr = entries[std::size_t(i)].screen;
+            ring({sr.min - glm::vec2(2.0f * w), sr.max + glm::vec2(2.0f * w)}, 1.5f * w, look.focusRing);
+            ring({sr.min - glm::vec2(0.5f * w), sr.max + glm::vec2(0.5f * w)}, 0.5f * w, glm::vec4(0.05f, 0.05f, 0.08f, 0.9f));
+        }
+    }
 }
 
 }  // namespace furrow::window

@@ -44,6 +44,7 @@ struct SelectableLook {
     glm::vec4 hovered{0.92f, 0.92f, 0.92f, 1.0f};
     glm::vec4 pressed{0.74f, 0.74f, 0.74f, 1.0f};
     glm::vec4 disabled{0.62f, 0.62f, 0.62f, 0.5f};
+    glm::vec4 focusRing{1.0f, 0.84f, 0.15f, 1.0f};   // not a tint: the keyboard focus ring
 };
 
 class SceneDraw {
