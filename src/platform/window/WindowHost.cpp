@@ -1,6 +1,7 @@
 #include "platform/window/WindowHost.h"
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/log/Log.h"
+#include "platform/paths/InstallPaths.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/AssetCache.h"
@@ -101,8 +103,8 @@ bool WindowHost::start(std::string& whyNot) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                options_.height, flags);
+    const glm::ivec2 at = placement();
+    m.window = SDL_CreateWindow(options_.title.c_str(), at.x, at.y, options_.width, options_.height, flags);
     if (!m.window) {
         whyNot = std::string("no window (") + SDL_GetError() + ")";
         return false;
@@ -166,8 +168,70 @@ bool WindowHost::start(std::string& whyNot) {
     return true;
 }
 
+// The remembered place when its display is still there and the window's title bar lands
+// on it; else centred on the remembered display (or the first).
+glm::ivec2 WindowHost::placement() const {
+    const int displays = SDL_GetNumVideoDisplays();
+    const int display = options_.display < displays ? options_.display : 0;
+    if (options_.x && options_.y) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_Point corner{*options_.x + 16, *options_.y + 16};
+            if (SDL_PointInRect(&corner, &bounds)) return {*options_.x, *options_.y};
+        }
+    }
+    return glm::ivec2(int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+}
+
+void WindowHost::rememberPlacement() {
+    Impl& m = *impl_;
+    if (!m.window || options_.hidden) return;
+    const Uint32 flags = SDL_GetWindowFlags(m.window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m.window, &x, &y);
+    SDL_GetWindowSize(m.window, &w, &h);
+    SettingsStore& settings = engine_.settings();
+    if (w >= 160 && h >= 120) {
+        settings.setInt("window.width", w);
+        settings.setInt("window.height", h);
+    }
+    settings.setInt("window.x", x);
+    settings.setInt("window.y", y);
+    settings.setInt("window.display", std::max(0, SDL_GetWindowDisplayIndex(m.window)));
+}
+
+void WindowHost::takeScreenshotToPictures() {
+    namespace fs = std::filesystem;
+    const fs::path folder = picturesDir();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    fs::path file = folder / ("Furrow " + std::string(stamp) + ".png");
+    for (int n = 2; fs::exists(file, ec) && n < 100; ++n)
+        file = folder / ("Furrow " + std::string(stamp) + " (" + std::to_string(n) + ").png");
+    std::string error;
+    if (screenshot(file, error)) {
+        log::debug("screenshot saved to ", file.string());
+        showNotice("Screenshot saved to " + file.string());
+    } else {
+        log::error("screenshot ", file.string(), " failed: ", error);
+        showNotice("No screenshot: " + error);
+    }
+}
+
+void WindowHost::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeUntil_ = Clock::now() + std::chrono::seconds(4);
+}
+
 WindowHost::~WindowHost() {
     Impl& m = *impl_;
+    rememberPlacement();
     if (m.system) engine_.removeSystem(m.system.get());
     if (m.context) {
         SDL_GL_MakeCurrent(m.window, m.context);
@@ -245,6 +309,12 @@ void WindowHost::handleEvent(const SDL_Event& e) {
                 default: break;
             }
             return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F12) {
+                if (!e.key.repeat) takeScreenshotToPictures();
+                return;
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_FINGERDOWN:
@@ -314,6 +384,13 @@ void WindowHost::drawFrame() {
     m.painter->begin(size.x, size.y);
     m.draw->paintWidgets(engine_.scene(), size);
     ads_.paint(*m.painter, glm::vec2(size));
+    if (!notice_.empty() && Clock::now() < noticeUntil_) {
+        // A one-line strip at the top centre, scaled with the window's height.
+        const float unit = std::max(1.0f, float(size.y) / 720.0f);
+        const PixelRect strip{{size.x * 0.5f - 420.0f * unit, size.y - 70.0f * unit}, {size.x * 0.5f + 420.0f * unit, size.y - 20.0f * unit}};
+        m.painter->rect(strip, glm::vec4(0.05f, 0.07f, 0.1f, 0.85f));
+        m.painter->text(strip, notice_, int(std::lround(20.0f * unit)), glm::vec4(1.0f), HAlign::Center, VAlign::Middle);
+    }
     m.painter->end();
     drawCalls_ = m.world->drawCalls() + m.painter->drawCalls();
     triangles_ = m.world->triangles() + m.world->shadowTriangles();

@@ -20,7 +20,10 @@
 // engine frames are skipped (the game holds still); both resume when it returns, and
 // the paused time is not counted as frame time. maxFps caps the frame rate by sleeping.
 // While the engine's keep-awake flag is set the screen saver and display sleep are off;
-// once it is cleared the desktop's own setting applies again.
+// once it is cleared the desktop's own setting applies again. F12 writes the last frame
+// into the pictures folder and says where on screen. The window's size, position and
+// display are stored at close and reused at the next start.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -96,6 +99,13 @@ private:
     void present();
     // The screen saver follows the engine's keep-awake flag; checked every pump.
     void applyKeepAwake();
+    glm::ivec2 placement() const;
+    // Size, position and display into the settings store (at close; not for hidden,
+    // full-screen, maximised or minimised windows).
+    void rememberPlacement();
+    // F12: the last frame into the pictures folder, with a notice on screen.
+    void takeScreenshotToPictures();
+    void showNotice(std::string text);
 
     Engine& engine_;
     WindowOptions options_;
@@ -117,6 +127,8 @@ private:
     std::size_t framesRun_ = 0;
     std::filesystem::path pendingShot_;
     std::optional<bool> awakeApplied_;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_{};
 };
 
 }  // namespace furrow::window

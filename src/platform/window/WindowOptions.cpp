@@ -23,6 +23,11 @@ WindowOptions WindowOptions::fromSettings(const SettingsStore& settings, WindowO
     o.fullscreen = readInt(settings, "window.fullscreen", o.fullscreen ? 1 : 0, 0, 1) != 0;
     o.vsync = readInt(settings, "window.vsync", o.vsync ? 1 : 0, 0, 1) != 0;
     o.maxFps = readInt(settings, "window.maxFps", o.maxFps, 0, 1000);
+    if (settings.hasKey("window.x") && settings.hasKey("window.y")) {
+        o.x = readInt(settings, "window.x", 0, -65536, 65536);
+        o.y = readInt(settings, "window.y", 0, -65536, 65536);
+    }
+    o.display = readInt(settings, "window.display", o.display, 0, 63);
     return o;
 }
 

@@ -23,6 +23,10 @@ struct WindowOptions {
     bool vsync = true;
     int maxFps = 0;                   // frame-time cap; 0: none beyond vsync
     bool hidden = false;              // no visible window: offscreen runs, tests
+    // Where the window was last ("window.x", "window.y" in desktop coordinates,
+    // "window.display"): reused when that place still lies on a connected display.
+    std::optional<int> x, y;
+    int display = 0;
     std::string title = "Furrow";
     std::filesystem::path font;       // empty: DejaVu Sans
     std::filesystem::path inputTable; // empty: <assets>/input.json

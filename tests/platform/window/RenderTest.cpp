@@ -483,6 +483,27 @@ TEST_F(WindowFixture, TheScreenSaverIsOffOnlyWhileTheGameKeepsTheScreenAwake) {
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
+TEST_F(WindowFixture, F12WritesAPictureIntoThePicturesFolderAndSaysSo) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "furrow-pictures";
+    std::filesystem::remove_all(folder);
+    ::setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    frames(1);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    host->handleEvent(e);
+    ::unsetenv("XDG_PICTURES_DIR");
+    std::vector<std::filesystem::path> shots;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) shots.push_back(f.path());
+    ASSERT_EQ(shots.size(), 1u) << "the folder is made when missing";
+    EXPECT_EQ(shots[0].extension(), ".png");
+    EXPECT_GT(std::filesystem::file_size(shots[0]), 100u);
+    EXPECT_FALSE(engine->input().keyDown("F12")) << "the key is the window's, not the game's";
+    frames(1);
+    const auto top = host->capture().at(2, kHeight - 45);
+    EXPECT_LT(int(top.r) + top.g + top.b, 200) << "the notice strip is drawn at the top";
+}
+
 TEST_F(WindowFixture, AShownAdCoversTheScreenUntilThePlayerClicksItsCloseButton) {
     AdNetworkConfig config;
     config.loadLatency = std::chrono::milliseconds(0);

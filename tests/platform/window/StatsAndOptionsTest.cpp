@@ -70,6 +70,16 @@ TEST(WindowOptions, SettingsKeysOverrideAndBadValuesKeepTheDefault) {
     EXPECT_FALSE(o.vsync);
     EXPECT_EQ(log::count(log::Level::Warning), 1u);
     EXPECT_TRUE(log::contains(log::Level::Warning, "window.height"));
+    EXPECT_FALSE(o.x) << "no remembered place: the window is centred";
+
+    store.setInt("window.x", 40);
+    store.setInt("window.y", -20);
+    store.setInt("window.display", 1);
+    o = WindowOptions::fromSettings(store, defaults);
+    ASSERT_TRUE(o.x && o.y);
+    EXPECT_EQ(*o.x, 40);
+    EXPECT_EQ(*o.y, -20);
+    EXPECT_EQ(o.display, 1);
 }
 
 }  // namespace
