@@ -607,6 +607,12 @@ def hud():
             obj("WinMark", comps=[comp("WidgetRect", anchorMin=[0.71, 0], anchorMax=[0.71, 1], pivot=[0.5, 0.5],
                                        anchoredPosition=[0, 0], sizeDelta=[4, 10]), image("#ffd24a")]),
             label("Text", "FIELD", 16, "#ffffff", "Center", 0)]),
+        # A timed wait's bar (filling the tank, a blocked road), under the field bar.
+        obj("WaitProgress", active=False, comps=[rect((0.5, 1), (0, -112), (420, 26), (0.5, 1)), image("#14202ccc"),
+            comp("Slider", minValue=0, maxValue=100, value=0, interactable=False)], children=[
+            label("Text", "", 16, "#ffe27a", "Center", 0)]),
+        obj("WaitBar", comps=[rect((0.5, 1), (0, -112), (10, 10), (0.5, 1)), comp("WaitBar",
+            bar="/HUD/Game/WaitProgress", slider="/HUD/Game/WaitProgress", label="/HUD/Game/WaitProgress/Text")]),
         obj("FieldBar", comps=[rect((0.5, 1), (0, -80), (10, 10), (0.5, 1)), comp("FieldProgressBar",
             bar="/HUD/Game/FieldProgress", slider="/HUD/Game/FieldProgress", label="/HUD/Game/FieldProgress/Text",
             winMark="/HUD/Game/FieldProgress/WinMark")]),
@@ -675,6 +681,7 @@ def hud():
             obj("RewardCaption", comps=[rect((0.5, 0.5), (-90, -50), (200, 40)), text("REWARD", 22, "#b8c7d6")]),
             obj("Reward", comps=[rect((0.5, 0.5), (80, -50), (160, 44)), text("$ 0000", 32, "#ffd24a")]),
             obj("LevelNumber", comps=[rect((1, 1), (-20, -20), (80, 50), (1, 1)), text("0", 30, "#ffd24a")]),
+            obj("Vehicle", comps=[rect((0.5, 0.5), (0, -98), (560, 32)), text("", 20, "#b8c7d6")]),
             ok_button], [comp("MissionDescription", ObjectiveTextFields="/HUD/Panels/Start/Objective", reward="/HUD/Panels/Start/Reward")]),
     ])
     for p in panels["children"]:
@@ -766,7 +773,9 @@ def managers():
         mask="/HUD/Mask", objectiveText="/HUD/Panels/Start/Objective", objectiveTexts=["mission"],
         coinsText="/HUD/Panels/Won/Coins/Value", levelRewardText="/HUD/Panels/Won/LevelReward/Value",
         levelScoreText="/HUD/Panels/Won/Score/Value", finishButton="/HUD/Panels/Won/Finish",
-        campaignPanel="/HUD/Panels/Campaign", campaignText="/HUD/Panels/Campaign/Text", loadingImage="/HUD/Loading", loadingSlider=["/HUD/Loading/Bar"])
+        campaignPanel="/HUD/Panels/Campaign", campaignText="/HUD/Panels/Campaign/Text",
+        vehicleText="/HUD/Panels/Start/Vehicle", vehicleNames=["tractor", "corn harvester", "big harvester", "truck", "loader"],
+        loadingImage="/HUD/Loading", loadingSlider=["/HUD/Loading/Bar"])
     return obj("Managers", children=[
         obj("Level", comps=[level]), obj("Outcome", comps=[outcome]),
         obj("Audio", comps=[comp("SoundEmitter"), audio]),

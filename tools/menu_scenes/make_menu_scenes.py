@@ -234,7 +234,9 @@ def write(name, objects):
     print("wrote", path)
 
 # ---------- MainMenu ----------
-SHIPS = [("Red Tractor", "red", 0), ("Blue Tractor", "blue", 500), ("Green Harvester", "green", 1500), ("Orange Truck", "orange", 3000)]
+# The garage sells the showroom's first four vehicles under the same names and prices
+# (VEHICLES below), so a vehicle has one price wherever it is shown.
+SHIPS = [("Field Master 75", "red", 0), ("Row Runner 90", "blue", 400), ("Grain King", "green", 900), ("Hay Hauler", "orange", 1400)]
 STATS = [(60, 70, 40, 55), (70, 65, 55, 60), (90, 85, 30, 35), (75, 60, 80, 70)]
 
 def main_menu():

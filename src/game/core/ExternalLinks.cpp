@@ -1,5 +1,6 @@
 #include "game/core/ExternalLinks.h"
 
+#include <cctype>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,16 @@
 #include "platform/system/AppControl.h"
 
 namespace game::links {
+
+bool isWebAddress(std::string_view text) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (text.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 namespace {
 
 // Owned by the engine, so it goes with it and each engine (each test) starts afresh.

@@ -20,6 +20,9 @@ furrow::AppControl& appControl();
 // file cannot be read or has no string there.
 std::optional<std::string> configured(std::string_view key);
 
+// Whether text is an http or https address (the scheme, case-insensitive, then "://").
+bool isWebAddress(std::string_view text);
+
 // Opens the configured link; false (with a warning) when it is missing or refused.
 bool open(std::string_view key);
 

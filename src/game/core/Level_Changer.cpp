@@ -32,6 +32,8 @@ void Level_Changer::bind(furrow::Binder<Level_Changer>& b) {
      .field("finishButton", &Level_Changer::finishButton)
      .field("campaignPanel", &Level_Changer::campaignPanel)
      .field("campaignText", &Level_Changer::campaignText)
+     .field("vehicleText", &Level_Changer::vehicleText)
+     .field("vehicleNames", &Level_Changer::vehicleNames)
      .field("loadingImage", &Level_Changer::loadingImage)
      .field("loadingSlider", &Level_Changer::loadingSlider)
      .field("manager", &Level_Changer::manager)
@@ -115,6 +117,13 @@ void Level_Changer::start() {
                               "; the level has no time limit entry and keeps levelTime ", levelTime);
     } else {
         furrow::log::warn("Level_Changer on ", object().path(), ": no Level_Manager in the scene");
+    }
+
+    if (Level_Manager* m = manager.get(); m && vehicleText) {
+        std::string name;
+        for (std::size_t i = 0; i < m->playerVehicles.size() && i < vehicleNames.size(); ++i)
+            if (m->player && m->playerVehicles[i].get() == m->player.get()) name = vehicleNames[i];
+        setText(vehicleText, name.empty() ? "" : "This level is played with the " + name + ".");
     }
 
     // Shown as the level list counts them: index 0 is "Level 1".

@@ -61,6 +61,11 @@ public:
     furrow::Ref<furrow::SceneObject> finishButton;
     furrow::Ref<furrow::SceneObject> campaignPanel;
     furrow::Ref<furrow::ui::Text> campaignText;
+    // The mission panel names the vehicle the level hands out, which may not be the
+    // one chosen in the showroom: vehicleNames runs parallel to the manager's
+    // playerVehicles.
+    furrow::Ref<furrow::ui::Text> vehicleText;
+    std::vector<std::string> vehicleNames;
     furrow::Ref<furrow::SceneObject> loadingImage;
     std::vector<furrow::Ref<furrow::ui::Slider>> loadingSlider;           // 0..100
     furrow::Ref<Level_Manager> manager;   // set at start

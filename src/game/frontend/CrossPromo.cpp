@@ -26,7 +26,9 @@ void CrossPromo::start() {
     if (!furrow::reachability().isReachable()) object().setActive(false);
     TotalIcons = static_cast<int>(Icons.size());
     links_.clear();
-    for (const auto& key : IconURLs) links_.push_back(links::configured(key).value_or(std::string()));
+    // An entry is the link itself (an http or https address) or a key of the links file.
+    for (const auto& entry : IconURLs)
+        links_.push_back(links::isWebAddress(entry) ? entry : links::configured(entry).value_or(std::string()));
 
     int i = store().getInt(keys::IconNum);
     if (i < 0 || i >= TotalIcons) {

@@ -1,5 +1,6 @@
 #include "game/frontend/LockHandler.h"
 
+#include "game/core/CoinText.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/Progress.h"
 #include "game/frontend/UI_Handler.h"
@@ -46,7 +47,7 @@ void LockHandler::update() {
             if (auto* lock = arrays_.at(*this, "Locks", Locks, 0)) lock->setActive(check);
             if (auto* label = price.get()) {
                 if (!check) label->text.clear();
-                else if (const int* p = arrays_.value(*this, "value", value, v)) label->text = "Price : $ " + std::to_string(*p);
+                else if (const int* p = arrays_.value(*this, "value", value, v)) label->text = "Price: " + coinText(*p);
             }
             index = v;
             Prefvalue = key;

@@ -113,6 +113,9 @@ void My_Selection::start() {
         s->apply();
     }
     isLocked = false;
+    // The static survives scene loads: without this a return visit would show vehicle
+    // vehicleindex while Play bought and started the one browsed last time.
+    activeObjectIdx = vehicleindex;
     applyOwnership();
 }
 
@@ -290,7 +293,9 @@ void My_Selection::Next_Tractor(int tractor_index) {
     if (tractor_index < 0 || tractor_index > 4) return;
     if (auto* texture = arrays_.value(*this, "Texure_My_Tractor1", Texure_My_Tractor1, tractor_index))
         if (Tractor1) Tractor1->setMainTexture(*texture);
-    show(playButton, tractor_index == 0);
+    // Paints are looks only and cost nothing, so a paint leaves Play as the vehicle has
+    // it (hiding it left Back as the only way out).
+    show(playButton, !isLocked);
 }
 
 void My_Selection::Set_Gun_Values() {

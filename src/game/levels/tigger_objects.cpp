@@ -2,6 +2,7 @@
 
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
+#include "game/core/WaitBar.h"
 #include "game/core/vHUDController.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/guidance/DetectionMine.h"
@@ -109,6 +110,7 @@ void tigger_objects::onTriggerEnter(furrow::Collider& other) {
         v.placeAtSpawn(0, 12);
         callLater("FuelFill", FuelStopTime);
         callLater("petrol_false", FuelStopTime);
+        if (auto* wait = WaitBar::instance()) wait->Begin("FILLING THE TANK", FuelStopTime);
     } else if (tag == "cube8_animal") {
         destroy(o);
         v.placeAtSpawn(0, 14);
@@ -127,6 +129,7 @@ void tigger_objects::onTriggerEnter(furrow::Collider& other) {
         v.freeze(0);
         if (auto* m = v.manager()) m->FadeIn();
         callLater("BusStart", AccidentTime);
+        if (auto* wait = WaitBar::instance()) wait->Begin("THE ROAD IS BLOCKED", AccidentTime);
     } else if (tag == "TruckSave" || tag == "parkanim1" || tag == "parkanim2") {
         destroy(o);
         v.freeze(0);

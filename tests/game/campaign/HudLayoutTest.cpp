@@ -1,6 +1,6 @@
 // The shipped HUD laid out at the common window sizes: no two of its widgets overlap,
 // each lies on the screen, and the minimap's viewport covers none of them. Widgets
-// that are shown only at times (the machine indicators, the field bar, the message
+// that are shown only at times (the machine indicators, the field and wait bars, the message
 // slots) are shown, since they can be up together; the pulsing hints count at their
 // largest.
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
 const char* const kWidgets[] = {
     "/HUD/Game/TopBar/Clock", "/HUD/Game/TopBar/Coins", "/HUD/Game/TopBar/Level",
     "/HUD/Game/Messages/Slot0", "/HUD/Game/Messages/Slot1", "/HUD/Game/Messages/Counter0",
-    "/HUD/Game/MachineReady", "/HUD/Game/MachineMounted", "/HUD/Game/FieldProgress",
+    "/HUD/Game/MachineReady", "/HUD/Game/MachineMounted", "/HUD/Game/FieldProgress", "/HUD/Game/WaitProgress",
     "/HUD/Game/VehicleChoice", "/HUD/Game/Controls/PauseButton", "/HUD/Game/Controls/HelpButton",
     "/HUD/Game/Controls/MachineButton", "/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/Joystick"};
 

@@ -73,7 +73,7 @@ TEST_F(ItemLocksTest, AShipLockShowsItsPriceAndBuysTheShipWithCoins) {
     EXPECT_TRUE(l->check);
     EXPECT_TRUE(shown(l->Locks[0]));
     EXPECT_TRUE(shown(l->Buy));
-    EXPECT_EQ(l->price.get()->text, "Price : $ 500");
+    EXPECT_EQ(l->price.get()->text, "Price: $ 0500");
     EXPECT_EQ(l->Prefvalue, "c2");
 
     l->BuyItem();

@@ -67,6 +67,30 @@ TEST_F(CrossPromoTest, TheIconAdvancesEveryTwoAndAHalfSecondsAndWrapsAtTheEnd) {
     EXPECT_EQ(links::appControl().openedUrls(), std::vector<std::string>{"https://furrow.example.org/apps/harbour"});
 }
 
+// An IconURLs entry is either the link (an http or https address, used as it is) or a
+// key of the links file; a key the file lacks opens nothing.
+TEST_F(CrossPromoTest, AnEntryIsAnAddressOrAKeyOfTheLinksFile) {
+    auto* c = icon("Promo", 0);
+    c->Icons = {"icons/a.png", "icons/b.png", "icons/c.png", "icons/d.png"};
+    c->IconURLs = {"HTTPS://apps.example.net/one", "crossPromoApp2", "http://apps.example.net/two", "noSuchKey"};
+    const std::vector<std::string> expected = {"HTTPS://apps.example.net/one", "https://furrow.example.org/apps/harbour",
+                                               "http://apps.example.net/two", ""};
+    for (int i = 0; i < 4; ++i) {
+        store().setInt("IconNum", i);
+        c->object().setActive(false);
+        c->object().setActive(true);
+        engine.runFrames(1);
+        EXPECT_EQ(c->LinkToOpen, expected[static_cast<std::size_t>(i)]) << i;
+        if (i == 0) break;   // start runs once per object; the rest through ChangeIcon
+    }
+    for (int i = 1; i < 4; ++i) {
+        c->ChangeIcon();
+        EXPECT_EQ(c->LinkToOpen, expected[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_FALSE(links::isWebAddress("ftp://apps.example.net"));
+    EXPECT_FALSE(links::isWebAddress("https:/apps"));
+}
+
 TEST_F(CrossPromoTest, AStoredIndexPastTheIconsStartsAgainFromTheFirst) {
     store().setInt("IconNum", 5);
     auto* c = icon<Cross_promotion>("Promo", 3);

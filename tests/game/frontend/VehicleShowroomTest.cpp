@@ -215,11 +215,23 @@ TEST_F(ShowroomTest, TheDelayedStartFillsInTenSecondsAndThenPlays) {
     EXPECT_EQ(store().getInt("Gun"), 2);
 }
 
+// A return visit shows vehicle 0 and acts on it, whatever was browsed last time.
+TEST_F(ShowroomTest, AReturnVisitPlaysTheVehicleItShows) {
+    store().setInt("money", 1000);
+    My_Selection::activeObjectIdx = 3;   // left over from an earlier visit
+    begin();
+    EXPECT_FALSE(sel->locked());
+    sel->Play();
+    EXPECT_EQ(store().getInt("Gun"), 2);
+    EXPECT_EQ(store().getInt("money"), 1000);
+    EXPECT_EQ(store().getInt("Gun4"), 0);
+}
+
 TEST_F(ShowroomTest, PaintTexturesAndThePlayButton) {
     begin();
     sel->Next_Tractor(2);
     EXPECT_EQ(sel->Tractor1->mainTexture(), sel->Texure_My_Tractor1[2]);
-    EXPECT_FALSE(shown(sel->playButton));
+    EXPECT_TRUE(shown(sel->playButton)) << "a paint is free: Play stays";
     sel->Next_Tractor(0);
     EXPECT_EQ(sel->Tractor1->mainTexture(), sel->Texure_My_Tractor1[0]);
     EXPECT_TRUE(shown(sel->playButton));
