@@ -355,7 +355,7 @@ def main_menu():
         button("Back Button", R(0.5, 0, -120, 50, 220, 70, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnBack_Weapon_Clicked")], 30),
     ], active=False)
 
-    settings_panel = panel("Settings Panel", R(0.5, 0.5, 0, 0, 620, 460), "#263238e6", [
+    settings_panel = panel("Settings Panel", R(0.5, 0.5, 0, 0, 620, 460), "#263238ff", [
         label("Title", "Settings", 44, rect=R(0.5, 1, 0, -20, 500, 60, 0.5, 1)),
         button("Sound Button", R(0.5, 1, -90, -110, 260, 64, 0.5, 1), "#37474f", "", [ev(h, "UI_Handler", "ToggleSound")], children=[
             label("Sound On", "Sound: On", 26, "#a5d6a7"), label("Sound Off", "Sound: Off", 26, "#ef9a9a", active=False)]),
@@ -374,6 +374,10 @@ def main_menu():
     for b in settings_panel["children"]:
         if b["name"] in ("Drag Button", "Tilt Button"):
             b["components"][1]["fields"]["sprite"] = "textures/menu/%s.png" % ("drag_on" if b["name"] == "Drag Button" else "tilt_off")
+        # Drag or tilt steering is a touch-screen choice that changes nothing on the
+        # desktop (keys and pad steer), so its controls stay hidden here.
+        if b["name"] in ("Steering", "Drag Button", "Tilt Button", "Steering Tip"):
+            b["active"] = False
 
     exit_dialog = panel("Exit Dialog", stretch(), "#000000aa", [
         panel("Box", R(0.5, 0.5, 0, 0, 520, 240), "#263238", [

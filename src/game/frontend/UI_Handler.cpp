@@ -132,6 +132,11 @@ void UI_Handler::start() {
     show(privacyBTN, true);
     show(loadingImage, false);
     progress::initialiseFirstRun(store());
+    // The sound switch and its slider start from the stored switch, so they agree.
+    const bool soundOnAtStart = store().getInt(Level_ManagerKeys::isSound_Disable) != 1;
+    if (auto* s = soundSlider.get()) s->setValue(soundOnAtStart ? 1.0f : 0.0f);
+    show(soundOn, soundOnAtStart);
+    show(soundOff, !soundOnAtStart);
     if (Level_Manager::levelslection) {
         OnPlayClicked();
         Level_Manager::levelslection = false;
