@@ -396,7 +396,7 @@ def main_menu():
 
     canvas_obj = canvas([
         panel("Coins", R(1, 1, -24, -20, 220, 56), "#00000066", [
-            label("Coin Icon", "$", 32, "#ffd54f", rect=R(0, 0.5, 10, 0, 40, 50, 0, 0.5)),
+            # The coin text carries its "$" like every coin figure in the game.
             label("Coins Text", "0", 30, "#ffffff", rect=R(1, 0.5, -14, 0, 160, 50, 1, 0.5), align="Right")]),
         main_panel, level_panel, ship_panel, tool_panel,
         panel("Spare Panel", stretch(), None, [], active=False),
