@@ -12,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/InputBindings.h"
 #include "platform/window/InputMap.h"
 
 namespace furrow::app {
@@ -361,7 +362,9 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
         if (!window::InputRouter::knownPadButton(name)) fail("unknown pad button '" + name + "'");
         if (!pad_)
             pad_ = std::make_unique<window::InputRouter>(
-                engine.input(), window::InputMap::loadOrBuiltIn(engine.assets().assetsDir() / "input.json"));
+                engine.input(), window::withStoredBindings(
+                                    window::InputMap::loadOrBuiltIn(engine.assets().assetsDir() / "input.json"),
+                                    engine.settings()));
         pad_->padButton(name, held);
         if (tap) {
             advanceFrames(1);
@@ -370,6 +373,17 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
         } else {
             emit({{"ok", command}, {"pad", name}, {"down", held}});
         }
+        return;
+    }
+    if (command == "bind") {
+        std::string button = args.word("a button name");
+        std::string key = args.word("a key name");
+        args.end();
+        const auto table = window::InputMap::loadOrBuiltIn(engine.assets().assetsDir() / "input.json");
+        std::string message;
+        const bool bound = window::rebindKey(engine.settings(), table, button, key, message);
+        if (bound && pad_) pad_->setMap(window::withStoredBindings(table, engine.settings()));
+        emit({{"bind", button}, {"key", key}, {"ok", bound}, {"message", message}});
         return;
     }
     if (command == "focus") {

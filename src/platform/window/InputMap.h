@@ -94,6 +94,11 @@ public:
     void releaseAll();
 
     const InputMap& map() const { return map_; }
+    // A new table (rebound keys); everything held is let go first.
+    void setMap(InputMap map) {
+        releaseAll();
+        map_ = std::move(map);
+    }
 
 private:
     void setSource(const std::string& button, const std::string& source, bool held);

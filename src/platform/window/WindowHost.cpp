@@ -22,6 +22,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GlApi.h"
+#include "platform/window/InputBindings.h"
 #include "platform/window/Painter2D.h"
 #include "platform/window/SceneDraw.h"
 #include "platform/window/TextAtlas.h"
@@ -57,6 +58,7 @@ struct WindowHost::Impl {
     std::unique_ptr<Painter2D> painter;
     std::unique_ptr<SceneDraw> draw;
     std::unique_ptr<InputRouter> router;
+    InputMap table;   // the input table as the file gives it, before the player's bindings
     std::unique_ptr<FrameSystem> system;
     Clock::time_point lastFrame{};
     bool haveLastFrame = false;
@@ -148,7 +150,9 @@ bool WindowHost::start(std::string& whyNot) {
     m.draw = std::make_unique<SceneDraw>(*m.world, *m.painter, *m.textures);
 
     std::filesystem::path table = options_.inputTable.empty() ? engine_.assets().assetsDir() / "input.json" : options_.inputTable;
-    m.router = std::make_unique<InputRouter>(engine_.input(), InputMap::loadOrBuiltIn(table));
+    m.table = InputMap::loadOrBuiltIn(table);
+    bindingsSeen_ = engine_.settings().getString(kBindingsKey);
+    m.router = std::make_unique<InputRouter>(engine_.input(), withStoredBindings(m.table, engine_.settings()));
 
     SDL_GetWindowSize(m.window, &windowSize_.x, &windowSize_.y);
     SDL_GL_GetDrawableSize(m.window, &drawable_.x, &drawable_.y);
@@ -415,6 +419,14 @@ void WindowHost::present() {
     SDL_GL_SwapWindow(m.window);
 }
 
+// A rebinding stored by the settings screen or the driver works from the next frame.
+void WindowHost::applyBindings() {
+    const std::string now = engine_.settings().getString(kBindingsKey);
+    if (now == bindingsSeen_) return;
+    bindingsSeen_ = now;
+    impl_->router->setMap(withStoredBindings(impl_->table, engine_.settings()));
+}
+
 void WindowHost::applyKeepAwake() {
     const bool awake = engine_.keepScreenAwake();
     if (awakeApplied_ && *awakeApplied_ == awake) return;
@@ -431,6 +443,7 @@ bool WindowHost::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     applyKeepAwake();
+    applyBindings();
     if (closed_ || engine_.quitRequested()) return false;
     if (paused_) {
         present();

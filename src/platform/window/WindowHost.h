@@ -99,6 +99,7 @@ private:
     void present();
     // The screen saver follows the engine's keep-awake flag; checked every pump.
     void applyKeepAwake();
+    void applyBindings();
     glm::ivec2 placement() const;
     // Size, position and display into the settings store (at close; not for hidden,
     // full-screen, maximised or minimised windows).
@@ -128,6 +129,7 @@ private:
     std::filesystem::path pendingShot_;
     std::optional<bool> awakeApplied_;
     std::string notice_;
+    std::string bindingsSeen_;
     std::chrono::steady_clock::time_point noticeUntil_{};
 };
 
