@@ -414,7 +414,7 @@ def wheels(pairs, steer=None, hub="hub"):
 def arrow_pointer():
     # Points at the current checkpoint; it turns about the vertical axis only.
     return obj("Pointer", pos=[0, 4.6, 0], comps=[comp("DirectionalArrow")], children=[
-        mesh("Shaft", [0, 0, 0.3], [0.25, 0.25, 1.2], "arrow"), mesh("Tip", [0, 0, 1.0], [0.6, 0.25, 0.5], "arrow")])
+        mesh("Shaft", [0, 0, 0.45], [0.45, 0.3, 1.9], "arrow"), mesh("Tip", [0, 0, 1.6], [1.1, 0.3, 0.8], "arrow")])
 
 
 def vehicle_base(name, tag, size, speed, extra, children):
@@ -784,7 +784,14 @@ def managers():
 
 
 def camera():
-    return [obj("CameraRig", comps=[comp("FollowCamera", distance=11, height=6.5, lookHeight=1.0, damping=4)], children=[
+    # The chase camera looks a little ahead of the vehicle; C cycles it with a cab view
+    # and an orbit (the controller stands aside while the chase camera runs); buildings
+    # between the vehicle and the camera pull the camera in.
+    return [obj("CameraRig", comps=[
+                comp("FollowCamera", distance=11, height=6.5, lookHeight=1.0, damping=4, lookAhead=4),
+                comp("CameraController", mode="SmoothFollow", chase="/CameraRig", fixedOffset=[0, 5.6, -6],
+                     orbitSettings={"distance": 14, "minDistance": 6, "maxDistance": 30, "minVerticalAngle": 5, "maxVerticalAngle": 70}),
+                comp("ChaseView", ignore=["/Vehicles", "/MachineYard"])], children=[
                 obj("Camera", comps=[comp("Camera", fieldOfView=60, farClip=900, background="#9cc8ec")])]),
             obj("MinimapCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[comp("Camera", orthographic=True, orthographicSize=60,
                 viewport={"x": 0.815, "y": 0.57, "width": 0.165, "height": 0.29}, depth=1)]),

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "game/camera/CameraMath.h"
+#include "game/core/SettingsKeys.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/vehicle/FollowCamera.h"
 
 namespace game {
 
@@ -38,6 +41,8 @@ void CameraController::bind(furrow::Binder<CameraController>& b) {
      .field("changeCameraKey", &CameraController::changeCameraKey)
      .field("orbitSettings", &CameraController::orbitSettings)
      .field("smoothFollowSettings", &CameraController::smoothFollowSettings)
+     .field("chase", &CameraController::chase)
+     .field("fixedOffset", &CameraController::fixedOffset)
      .field("m_transform", &CameraController::m_transform)
      .field("m_prevMode", &CameraController::m_prevMode)
      .field("m_smoothLastPos", &CameraController::m_smoothLastPos)
@@ -51,6 +56,12 @@ void CameraController::bind(furrow::Binder<CameraController>& b) {
      .method("ChangeCamera", &CameraController::ChangeCamera)
      .method("ResetSmoothFollow", &CameraController::ResetSmoothFollow)
      .method("InitializeMouseOrbit", &CameraController::InitializeMouseOrbit);
+}
+
+void CameraController::start() {
+    if (!chase) return;
+    const int stored = furrow::engine().settings().getInt(keys::CameraMode, static_cast<int>(mode));
+    if (stored >= 0 && stored <= static_cast<int>(Mode::MouseOrbit)) mode = static_cast<Mode>(stored);
 }
 
 void CameraController::onEnable() {
@@ -93,7 +104,20 @@ void CameraController::nextMode() {
 }
 
 void CameraController::lateUpdate() {
-    if (furrow::engine().input().keyDown(changeCameraKey)) nextMode();
+    const auto& input = furrow::engine().input();
+    if (input.keyDown(changeCameraKey) || input.buttonDown("Camera")) {
+        nextMode();
+        if (chase) furrow::engine().settings().setInt(keys::CameraMode, static_cast<int>(mode));
+    }
+    if (furrow::FollowCamera* c = chase.get()) {
+        target = c->target;
+        const bool follow = mode == Mode::SmoothFollow;
+        if (c->enabled() != follow) c->setEnabled(follow);
+        if (follow) {
+            m_prevMode = mode;
+            return;
+        }
+    }
     step();
 }
 
@@ -116,10 +140,13 @@ void CameraController::step() {
 }
 
 void CameraController::fixedStep() {
-    furrow::SceneObject* pose = targetFixedPosition.get();
-    if (!pose) pose = target.get();
-    if (!pose) return;
-    object().setPositionAndRotation(pose->position(), pose->rotation());
+    if (furrow::SceneObject* pose = targetFixedPosition.get()) {
+        object().setPositionAndRotation(pose->position(), pose->rotation());
+        return;
+    }
+    furrow::SceneObject* t = target.get();
+    if (!t) return;
+    object().setPositionAndRotation(t->transformPoint(fixedOffset), t->rotation());
 }
 
 void CameraController::smoothFollowStep(float dt) {

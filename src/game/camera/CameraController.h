@@ -7,12 +7,24 @@
 // menus may disable it, move the camera themselves and enable it again without a
 // jump. A mode change re-seeds the follow state too. Scroll input changes
 // orbitSettings.distance itself, so the zoom persists across mode switches.
+//
+// The mode cycles on changeCameraKey or the virtual button "Camera". With `chase` set
+// (the gameplay rig, whose chase camera the level points at the player's vehicle) the
+// controller works beside that camera instead of against it: it takes the chase
+// camera's target as its own, SmoothFollow is the chase camera itself (enabled, the
+// controller stands aside), and the other modes disable it and move the rig; Fixed
+// without a pose sits at fixedOffset in the target's frame, facing its way. The chosen
+// mode is kept in the settings key camera.mode.
 #include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/runtime/Engine.h"
+
+namespace furrow {
+class FollowCamera;
+}
 
 namespace game {
 
@@ -59,6 +71,8 @@ public:
     std::string changeCameraKey = "C";   // a key name of the virtual input
     CameraOrbitSettings orbitSettings;
     CameraSmoothFollowSettings smoothFollowSettings;
+    furrow::Ref<furrow::FollowCamera> chase;   // optional
+    glm::vec3 fixedOffset{0.0f};               // metres in the target's frame
     furrow::Ref<furrow::SceneObject> m_transform;
     Mode m_prevMode = Mode::SmoothFollow;
     glm::vec3 m_smoothLastPos{0.0f};
@@ -68,6 +82,7 @@ public:
     float m_orbitY = 0.0f;              // pitch, degrees
     float m_orbitDistance = 0.0f;
 
+    void start() override;
     void onEnable() override;
     void lateUpdate() override;
 

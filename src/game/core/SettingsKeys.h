@@ -36,6 +36,7 @@ inline constexpr const char* Sound = "Sound";                 // float listener 
 inline constexpr const char* IconNum = "IconNum";             // int, cross-promotion icon shown
 inline constexpr const char* ConsentAd = "ConsentAd";         // int, 1 once advertising consent is given
 inline constexpr const char* GameId = "GameId";               // string, prefix of the splash image names
+inline constexpr const char* CameraMode = "camera.mode";      // int, the gameplay camera's mode (0 fixed, 1 chase, 2 orbit)
 // The campaign-complete panel's figures, kept across runs.
 inline constexpr const char* CoinsEarned = "stats.coinsEarned";  // int, every coin a level ever paid
 inline constexpr const char* PlaySeconds = "stats.playSeconds";  // float, scaled seconds spent in levels

@@ -16,6 +16,7 @@ void FollowCamera::bind(Binder<FollowCamera>& b) {
         .field("height", &FollowCamera::height)
         .field("lookHeight", &FollowCamera::lookHeight)
         .field("damping", &FollowCamera::damping)
+        .field("lookAhead", &FollowCamera::lookAhead)
         .method("SetTarget", &FollowCamera::SetTarget)
         .method("Snap", &FollowCamera::Snap);
 }
@@ -28,13 +29,19 @@ glm::vec3 FollowCamera::desired(const SceneObject& t) {
     return t.position() - heading_ * distance + glm::vec3(0.0f, height, 0.0f);
 }
 
+glm::vec3 FollowCamera::lookPoint() const {
+    const SceneObject* t = target.get();
+    if (!t) return object().position();
+    return t->position() + glm::vec3(0.0f, lookHeight, 0.0f) + heading_ * lookAhead;
+}
+
 void FollowCamera::Snap() {
     SceneObject* t = target.get();
     if (!t) return;
     glm::vec3 goal = desired(*t);
     if (!finite(goal)) return;
     object().setPosition(goal);
-    object().lookAt(t->position() + glm::vec3(0.0f, lookHeight, 0.0f));
+    object().lookAt(lookPoint());
 }
 
 void FollowCamera::lateUpdate() {
@@ -43,7 +50,7 @@ void FollowCamera::lateUpdate() {
     const float dt = Engine::get().clock().deltaTime;
     if (!(dt > 0.0f)) return;
     glm::vec3 goal = desired(*t);
-    glm::vec3 look = t->position() + glm::vec3(0.0f, lookHeight, 0.0f);
+    glm::vec3 look = lookPoint();
     if (!finite(goal) || !finite(look)) {
         if (!warned_) log::warn("FollowCamera on ", object().path(), ": distance, height or lookHeight is not a finite number");
         warned_ = true;

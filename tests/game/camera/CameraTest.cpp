@@ -10,12 +10,15 @@
 #include <glm/glm.hpp>
 
 #include "game/camera/CameraController.h"
+#include "game/camera/ChaseView.h"
 #include "game/camera/OrbitCamera.h"
 #include "game/camera/VehicleOrbitCamera.h"
 #include "game/core/Level_Manager.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vehicle/FollowCamera.h"
 
 using game::CameraController;
 using Mode = game::CameraController::Mode;
@@ -259,3 +262,63 @@ TEST_F(CameraTest, OrbitCameraZoomStaysWithinItsRangeRaisedToTheStartingDistance
 }
 
 }  // namespace
+
+// The gameplay rig: a chase camera with the controller beside it and the occlusion
+// check after both.
+class ChaseRigTest : public CameraTest {
+protected:
+    ChaseRigTest() {
+        rig = engine.scene().createObject("Rig");
+        rig->setActive(false);
+        chase = rig->addComponent<furrow::FollowCamera>();
+        chase->target = target;
+        chase->distance = 10.0f;
+        chase->height = 4.0f;
+        chase->damping = 0.0f;
+        rigController = rig->addComponent<CameraController>();
+        rigController->chase = chase;
+        rigController->fixedOffset = {0.0f, 3.0f, -2.0f};
+        view = rig->addComponent<game::ChaseView>();
+    }
+    furrow::SceneObject* rig = nullptr;
+    furrow::FollowCamera* chase = nullptr;
+    CameraController* rigController = nullptr;
+    game::ChaseView* view = nullptr;
+};
+
+TEST_F(ChaseRigTest, CyclesWithTheChaseCameraAndKeepsTheChoice) {
+    rig->setActive(true);
+    engine.runFrames(2);
+    EXPECT_TRUE(chase->enabled()) << "the chase camera is the smooth follow";
+    EXPECT_EQ(rigController->target.get(), target);
+    struct Step { Mode mode; bool chasing; };
+    for (Step s : {Step{Mode::MouseOrbit, false}, Step{Mode::Fixed, false}, Step{Mode::SmoothFollow, true}}) {
+        engine.input().press("Camera");
+        engine.runFrames(1);
+        engine.input().release("Camera");
+        engine.runFrames(1);
+        EXPECT_EQ(rigController->mode, s.mode);
+        EXPECT_EQ(chase->enabled(), s.chasing);
+        EXPECT_EQ(engine.settings().getInt("camera.mode", -1), static_cast<int>(s.mode));
+        if (s.mode == Mode::Fixed) EXPECT_NEAR(glm::distance(rig->position(), glm::vec3(0.0f, 3.0f, -2.0f)), 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(ChaseRigTest, AWallBehindTheVehiclePullsTheCameraInFrontOfIt) {
+    // The camera rests 10 m behind and 4 m up; a barn stands 6 m behind the vehicle.
+    auto* barn = engine.scene().createObject("Barn");
+    barn->setPosition({0.0f, 3.0f, -6.0f});
+    barn->setLocalScale({12.0f, 6.0f, 2.0f});
+    barn->addComponent<furrow::MeshRenderer>();
+    rig->setActive(true);
+    engine.runFrames(2);
+    const glm::vec3 look = chase->lookPoint();
+    EXPECT_GE(view->clearFraction(look, rig->position()), 1.0f) << "nothing left between vehicle and camera";
+    EXPECT_GT(rig->position().z, -5.0f) << "in front of the barn's near face";
+    EXPECT_LT(rig->position().z, -2.0f) << "but not onto the vehicle";
+
+    barn->setActive(false);
+    view->Refresh();
+    engine.runFrames(2);
+    EXPECT_NEAR(rig->position().z, -10.0f, 1e-3f) << "the view clears once the barn is gone";
+}
