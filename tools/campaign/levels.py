@@ -200,7 +200,7 @@ level("Hitch the corn header waiting by the road and harvest the corn field wher
       *default([field("Field", "Corn", "Riped", "E", 12, 11)], ["Hitch the corn header (M), switch it on (N) and harvest the corn field"], corn=True))
 # 20: level 18 again, with a bus accident on the road
 level("Level 18's farm is shown too and its L7_Script runs the level: harvest corn, trolley, pen, market, on the same clock as level 18. A bus blocks the main road to the city; driving into it (tag AccidentBus) holds the tractor five seconds.",
-      obj("BusOnRoad", pos=[104, 0, -40], children=[mesh("Bus", [0, 1.6, 0], [2.6, 3.0, 10], "yellow", rot=[0, 75, 0]),
+      obj("BusOnRoad", pos=[104, 0, -40], comps=[comp("EngineSound", running="sounds/engines/bus.json", minDistance=5, maxDistance=70)], children=[mesh("Bus", [0, 1.6, 0], [2.6, 3.0, 10], "yellow", rot=[0, 75, 0]),
           mesh("Windows", [0, 2.3, 0], [2.65, 0.8, 9], "glass", rot=[0, 75, 0])]),
       obj("BusAside", active=False, pos=[104, 0, -54], children=[mesh("Bus", [0, 1.6, 0], [2.6, 3.0, 10], "yellow", rot=[0, 90, 0])]),
       obj("Ambulance", active=False, pos=[112, 0, -50], children=[mesh("Van", [0, 1.3, 0], [2.2, 2.4, 5], "white"),

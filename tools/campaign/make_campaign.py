@@ -159,7 +159,7 @@ def templates():
         mesh("Post", [3.6, 1.5, 3.6], [0.3, 3, 0.3], "arrow", "Cylinder"),
         mesh("Post2", [-3.6, 1.5, -3.6], [0.3, 3, 0.3], "arrow", "Cylinder")]))
     write("templates/world/checkpoint.json", obj("Checkpoint", tag="checkpoint", comps=[
-        trigger([8, 4, 8], [0, 2, 0]), comp("SoundEmitter", clip="sounds/gameplay/checkpoint.wav", playOnAwake=False)], children=[
+        trigger([8, 4, 8], [0, 2, 0]), comp("SoundEmitter", clip="sounds/ui/checkpoint.json", playOnAwake=False)], children=[
         mesh("Ring", [0, 2.5, 0], [7, 0.4, 7], "checkpoint", "Cylinder"),
         mesh("PoleL", [-3.5, 1.5, 0], [0.3, 3, 0.3], "white", "Cylinder"),
         mesh("PoleR", [3.5, 1.5, 0], [0.3, 3, 0.3], "white", "Cylinder")]))
@@ -417,11 +417,27 @@ def arrow_pointer():
         mesh("Shaft", [0, 0, 0.45], [0.45, 0.3, 1.9], "arrow"), mesh("Tip", [0, 0, 1.6], [1.1, 0.3, 0.8], "arrow")])
 
 
+ENGINE_SOUNDS = {"Tractor": "tractor", "Harvester": "corn_harvester", "BigHarvester": "harvester", "Truck": "truck", "Loader": "loader"}
+
+
+def engine_sound(kind, **more):
+    return comp("EngineSound", running="sounds/engines/%s.json" % kind, startSound="sounds/engines/start.json",
+                stopSound="sounds/engines/stop.json", **more)
+
+
+def machine_sounds():
+    m = "sounds/machines/"
+    return comp("MachineSounds", plaining=m + "plaining.json", ploughing=m + "ploughing.json", seeding=m + "seeding.json",
+                watering=m + "watering.json", spraying=m + "spraying.json", harvesting=m + "harvesting.json",
+                tileTick=m + "tile_tick.json", hitch=m + "hitch.json", drop=m + "drop.json", fuelFill=m + "fuel_fill.json",
+                trolleyLoad=m + "trolley_load.json")
+
+
 def vehicle_base(name, tag, size, speed, extra, children):
     return obj(name, tag=tag, active=False, comps=[
         comp("Body"), comp("BoxCollider", size=size, center=[0, size[1] / 2, 0]),
         comp("VehicleController", acceptsInput=False, maxSpeed=speed, acceleration=5, steeringAngle=35),
-        comp("SoundEmitter", clip="sounds/gameplay/engine.wav", loop=True, playOnAwake=True, volume=0.18)] + extra,
+        engine_sound(ENGINE_SOUNDS.get(name, "tractor")), machine_sounds()] + extra,
         children=children)
 
 
@@ -741,11 +757,14 @@ def level_times():
 
 
 def managers():
-    audio = comp("AudioManager", backgroundMusic="sounds/gameplay/music.wav", musicVolume=0.5, gameSounds=[
-        {"soundName": "Button", "sound": "sounds/gameplay/button.wav"},
-        {"soundName": "Typing", "sound": "sounds/gameplay/typing.wav"},
-        {"soundName": "TaskComplete", "sound": "sounds/gameplay/task_complete.wav"},
-        {"soundName": "Checkpoint", "sound": "sounds/gameplay/checkpoint.wav"}])
+    audio = comp("AudioManager", backgroundMusic="sounds/music/level.json", musicVolume=0.5, gameSounds=[
+        {"soundName": "Button", "sound": "sounds/ui/button.json"},
+        {"soundName": "Typing", "sound": "sounds/ui/typing.json"},
+        {"soundName": "TaskComplete", "sound": "sounds/ui/task_complete.json"},
+        {"soundName": "Checkpoint", "sound": "sounds/ui/checkpoint.json"},
+        {"soundName": "Win", "sound": "sounds/ui/win.json"},
+        {"soundName": "Lose", "sound": "sounds/ui/lose.json"},
+        {"soundName": "CampaignComplete", "sound": "sounds/ui/campaign_complete.json"}])
     level = comp("Level_Manager",
         LevelNo=1,
         playerVehicles=["/Vehicles/" + n for n in ("Tractor", "Harvester", "BigHarvester", "Truck", "Loader")],

@@ -3,10 +3,11 @@
 
     tools/campaign/media.py [ASSETS_DIR]
 
-Writes assets/textures/world/*.png and assets/sounds/gameplay/*.wav. Everything is made
+Writes assets/textures/world/*.png and the sound recipes under assets/sounds/ (a few lines
+of JSON each, rendered by the engine when loaded). Everything is made
 here from noise and simple waveforms, so the files are the project's own.
 """
-import math, os, random, struct, sys, wave, zlib
+import json, math, os, random, struct, sys, wave, zlib
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -63,63 +64,92 @@ def textures():
     png(os.path.join(out, "road.png"), 64, 64, lambda x, y: (235, 225, 120) if 30 <= x <= 33 and (y // 8) % 2 else (clamp(70 + 30 * n(x, y)),) * 3)
 
 
-RATE = 22050
+def recipe(path, **fields):
+    """A sound recipe: the engine renders it when the file loads (platform/audio/SoundRecipe.h)."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(fields, f, indent=1, sort_keys=True)
+        f.write("\n")
 
 
-def write_wav(path, samples):
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 30000)) for s in samples))
+def t(wave, frequency, seconds, amplitude=0.4, **more):
+    return dict(wave=wave, frequency=frequency, seconds=seconds, amplitude=amplitude, **more)
 
 
-def tone(freq, seconds, amp=0.5, wave_kind="sine", attack=0.005, release=0.05, end_freq=None):
-    out, phase = [], 0.0
-    total = int(seconds * RATE)
-    rnd = random.Random(int(freq))
-    for i in range(total):
-        t = i / RATE
-        f = freq if end_freq is None else freq * (end_freq / freq) ** (t / seconds)
-        phase += f / RATE
-        p = phase % 1.0
-        if wave_kind == "sine":
-            v = math.sin(2 * math.pi * p)
-        elif wave_kind == "square":
-            v = 1.0 if p < 0.5 else -1.0
-        elif wave_kind == "triangle":
-            v = 4 * abs(p - 0.5) - 1
-        else:
-            v = rnd.uniform(-1, 1)
-        env = min(1.0, t / attack if attack else 1.0, (seconds - t) / release if release else 1.0)
-        out.append(v * amp * max(0.0, env))
-    return out
+def tones(path, parts, **more):
+    recipe(path, synth="tones", tones=parts, **more)
 
 
-def mix(*tracks):
-    n = max(len(t) for t in tracks)
-    return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
+ENGINES = {
+    # firing Hz at idle, harmonic weights, roughness, noise: a tone and timbre per vehicle
+    "tractor": (28, [1, 0.7, 0.45, 0.3, 0.2, 0.12], 0.3, 0.15),
+    "corn_harvester": (22, [1, 0.8, 0.5, 0.4, 0.25, 0.15, 0.1], 0.25, 0.25),
+    "harvester": (19, [1, 0.9, 0.6, 0.35, 0.3, 0.2], 0.2, 0.3),
+    "truck": (34, [1, 0.5, 0.3, 0.15, 0.08], 0.12, 0.1),
+    "loader": (40, [1, 0.6, 0.5, 0.4, 0.3], 0.35, 0.12),
+    "bus": (25, [1, 0.6, 0.35, 0.2, 0.1], 0.15, 0.2),
+}
 
 
 def sounds():
-    out = os.path.join(ASSETS, "sounds", "gameplay")
-    os.makedirs(out, exist_ok=True)
-    write_wav(os.path.join(out, "button.wav"), tone(880, 0.08, 0.4, "triangle") + tone(1320, 0.06, 0.3, "triangle"))
-    write_wav(os.path.join(out, "typing.wav"), tone(2400, 0.025, 0.25, "noise", release=0.015))
-    write_wav(os.path.join(out, "task_complete.wav"), tone(523, 0.12, 0.4, "triangle") + tone(659, 0.12, 0.4, "triangle") + tone(784, 0.3, 0.45, "triangle", release=0.2))
-    write_wav(os.path.join(out, "checkpoint.wav"), tone(660, 0.1, 0.4, "sine") + tone(990, 0.18, 0.4, "sine", release=0.12))
-    write_wav(os.path.join(out, "engine.wav"), [0.6 * s for s in mix(tone(55, 1.0, 0.5, "square", release=0.0, attack=0.0), tone(110, 1.0, 0.2, "triangle", release=0.0, attack=0.0))])
-    # A calm country loop: a plucked melody over a bass that walks the I-IV-V-I chords.
-    melody = [392, 440, 494, 587, 494, 440, 392, 330, 349, 440, 523, 440, 392, 494, 587, 392]
-    bass = [98, 98, 131, 131, 147, 147, 98, 98]
-    beat = 0.3
-    lead = []
-    for f in melody:
-        lead += tone(f, beat, 0.22, "triangle", release=0.2)
-    low = []
-    for f in bass:
-        low += tone(f, beat * 2, 0.18, "sine", release=0.3)
-    write_wav(os.path.join(out, "music.wav"), mix(lead, low))
+    root = os.path.join(ASSETS, "sounds")
+    out = os.path.join(root, "gameplay")
+    for old in ("button", "typing", "task_complete", "checkpoint", "engine", "music"):
+        if os.path.exists(os.path.join(out, old + ".wav")):
+            os.remove(os.path.join(out, old + ".wav"))
+    tri = "triangle"
+    tones(os.path.join(root, "ui", "button.json"), [t(tri, 900, 0.04, 0.35, release=0.03), t(tri, 1350, 0.035, 0.25, release=0.03)])
+    tones(os.path.join(root, "ui", "typing.json"), [t("noise", 1, 0.025, 0.22, highpass=2500, release=0.015)])
+    tones(os.path.join(root, "ui", "task_complete.json"), [t(tri, 523, 0.12), t(tri, 659, 0.12), t(tri, 784, 0.3, 0.45, release=0.2)])
+    tones(os.path.join(root, "ui", "checkpoint.json"), [t("sine", 660, 0.1), t("sine", 990, 0.18, release=0.12)])
+    # Win: a rising arpeggio into a held major chord; lose: a falling line on a dull reed.
+    win = [t(tri, f, 0.14, 0.35, at=i * 0.12, release=0.08) for i, f in enumerate([523, 659, 784, 1047])]
+    win += [t(tri, f, 0.9, 0.22, at=0.5, release=0.6) for f in (523, 659, 784)] + [t("sine", 1047, 0.9, 0.2, at=0.5, release=0.6)]
+    tones(os.path.join(root, "ui", "win.json"), win)
+    lose = [t("saw", f, 0.3, 0.3, at=i * 0.28, lowpass=900, release=0.15) for i, f in enumerate([392, 370, 349])]
+    lose += [t("saw", 330, 0.9, 0.3, at=0.84, lowpass=700, release=0.6, endFrequency=311)]
+    tones(os.path.join(root, "ui", "lose.json"), lose)
+    fanfare = [t(tri, f, 0.16, 0.32, at=i * 0.15, release=0.08) for i, f in enumerate([392, 523, 659, 784, 659, 784])]
+    fanfare += [t(tri, f, 1.6, 0.2, at=0.95, release=1.0) for f in (523, 659, 784, 1047)]
+    fanfare += [t("sine", 131, 1.6, 0.3, at=0.95, release=1.0), t("noise", 1, 0.3, 0.15, at=0.95, highpass=4000, release=0.25)]
+    tones(os.path.join(root, "ui", "campaign_complete.json"), fanfare)
+
+    eng = os.path.join(root, "engines")
+    for name, (freq, harmonics, rough, noise) in ENGINES.items():
+        recipe(os.path.join(eng, name + ".json"), synth="engine", frequency=freq, harmonics=harmonics,
+               roughness=rough, noise=noise, seconds=1.0, amplitude=0.55, seed=len(name))
+    # Cranking: a stuttering low buzz that picks up; stopping: the note sagging away.
+    tones(os.path.join(eng, "start.json"), [t("square", 45, 0.45, 0.25, endFrequency=80, lowpass=500, tremolo=9, tremoloDepth=0.9, release=0.1),
+                                            t("noise", 1, 0.45, 0.15, lowpass=900, tremolo=9, tremoloDepth=0.9, release=0.1)])
+    tones(os.path.join(eng, "stop.json"), [t("saw", 55, 0.5, 0.3, endFrequency=18, lowpass=400, release=0.35),
+                                           t("noise", 1, 0.25, 0.1, lowpass=600, release=0.2)])
+
+    mach = os.path.join(root, "machines")
+    loop = dict(loop=True, seam=0.25)
+    tones(os.path.join(mach, "plaining.json"), [t("noise", 1, 2.25, 0.5, lowpass=700, tremolo=3, tremoloDepth=0.3, attack=0, release=0)], **loop)
+    tones(os.path.join(mach, "ploughing.json"), [t("noise", 1, 2.25, 0.55, lowpass=380, tremolo=1.5, tremoloDepth=0.35, attack=0, release=0),
+                                                 t("square", 44, 2.25, 0.12, lowpass=220, attack=0, release=0, at=0)], **loop)
+    tones(os.path.join(mach, "seeding.json"), [t("noise", 1, 2.25, 0.45, highpass=1500, lowpass=6000, tremolo=12, tremoloDepth=0.9, attack=0, release=0)], **loop)
+    tones(os.path.join(mach, "watering.json"), [t("noise", 1, 2.25, 0.4, highpass=700, lowpass=3500, tremolo=0.9, tremoloDepth=0.25, attack=0, release=0)], **loop)
+    tones(os.path.join(mach, "spraying.json"), [t("noise", 1, 2.25, 0.35, highpass=3000, tremolo=6, tremoloDepth=0.15, attack=0, release=0)], **loop)
+    tones(os.path.join(mach, "harvesting.json"), [t("saw", 90, 2.25, 0.22, lowpass=600, attack=0, release=0),
+                                                  t("noise", 1, 2.25, 0.4, lowpass=1500, tremolo=5, tremoloDepth=0.5, attack=0, release=0, at=0)], **loop)
+    tones(os.path.join(mach, "fuel_fill.json"), [t("noise", 1, 2.25, 0.4, lowpass=1200, tremolo=7, tremoloDepth=0.3, attack=0, release=0),
+                                                 t("sine", 240, 2.25, 0.06, tremolo=3, tremoloDepth=0.6, attack=0, release=0, at=0)], **loop)
+    tones(os.path.join(mach, "tile_tick.json"), [t("sine", 1800, 0.025, 0.25, release=0.02)])
+    tones(os.path.join(mach, "hitch.json"), [t("square", 180, 0.08, 0.3, endFrequency=90, lowpass=1500, release=0.05),
+                                             t("noise", 1, 0.06, 0.3, lowpass=2500, at=0, release=0.04),
+                                             t("sine", 640, 0.35, 0.15, at=0.08, release=0.3)])
+    tones(os.path.join(mach, "drop.json"), [t("sine", 120, 0.18, 0.5, endFrequency=45, release=0.1),
+                                            t("noise", 1, 0.12, 0.3, lowpass=600, at=0, release=0.08)])
+    thunk = []
+    for i in range(3):
+        thunk += [t("noise", 1, 0.09, 0.35, lowpass=900, at=i * 0.2, release=0.06), t("sine", 150 - 15 * i, 0.12, 0.3, at=i * 0.2, release=0.08)]
+    tones(os.path.join(mach, "trolley_load.json"), thunk)
+
+    # A few minutes each; the track loops by itself with its notes ringing across.
+    recipe(os.path.join(root, "music", "menu.json"), synth="music", seed=11, tempo=92, root=55, scale="major", bars=80, style="calm", volume=0.45)
+    recipe(os.path.join(root, "music", "level.json"), synth="music", seed=23, tempo=112, root=57, scale="major", bars=96, style="drive", volume=0.4)
 
 
 if __name__ == "__main__":

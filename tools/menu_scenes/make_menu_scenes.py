@@ -226,7 +226,13 @@ def mark_focus(o):
     for child in o.get("children", []):
         mark_focus(child)
 
+def menu_audio():
+    # One track for every menu: the next menu's manager takes it over, so it runs on.
+    return obj("Audio", comps=[comp("SoundEmitter"), comp("AudioManager", backgroundMusic="sounds/music/menu.json", musicVolume=0.6,
+        gameSounds=[{"soundName": "Button", "sound": "sounds/ui/button.json"}])])
+
 def write(name, objects):
+    objects = objects + [menu_audio()]
     for o in objects:
         mark_focus(o)
     path = f"{ROOT}/scenes/{name}.json"

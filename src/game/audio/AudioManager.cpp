@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "game/audio/AudioControl.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -11,6 +13,14 @@ namespace game {
 namespace {
 
 constexpr int kMusicPriority = 150;
+// The music rises over this long after a scene starts, while the last one fades out.
+constexpr float kMusicFadeIn = 1.5f;
+
+// True when the button already plays the click sound through its scene bindings.
+bool clicksItself(const furrow::ui::Button& button) {
+    return std::any_of(button.onClick.begin(), button.onClick.end(),
+                       [](const furrow::ui::WidgetEvent& e) { return e.method == "PlayButtonSound"; });
+}
 
 void showIcon(const furrow::Ref<furrow::SceneObject>& button, const std::string& sprite) {
     if (auto* o = button.get())
@@ -38,6 +48,7 @@ void AudioManager::bind(furrow::Binder<AudioManager>& b) {
      .field("BGsource", &AudioManager::BGsource)
      .field("AttachedSource", &AudioManager::AttachedSource)
      .field("musicVolume", &AudioManager::musicVolume)
+     .field("clickButtons", &AudioManager::clickButtons)
      .method("PlayButtonSound", static_cast<void (AudioManager::*)()>(&AudioManager::PlayButtonSound))
      .method("PlayButtonSound", static_cast<void (AudioManager::*)(std::string)>(&AudioManager::PlayButtonSound))
      .method("SetVolume", &AudioManager::SetVolume)
@@ -49,7 +60,10 @@ bool AudioManager::soundIsOff() {
     return furrow::engine().settings().getInt(Level_ManagerKeys::isSound_Disable, 0) != 0;
 }
 
-void AudioManager::awake() { SetVolume(); }
+void AudioManager::awake() {
+    AudioControl::get().applySettings();
+    SetVolume();
+}
 
 void AudioManager::start() {
     if (backgroundMusic) {
@@ -60,10 +74,27 @@ void AudioManager::start() {
         BGsource->loop = true;
         BGsource->volume = musicVolume;
         BGsource->spatialBlend = 0.0f;
-        BGsource->Play();
+        BGsource->music = true;
+        if (furrow::VoiceHandle carried = AudioControl::get().takeMusic(backgroundMusic); carried.valid())
+            BGsource->adoptVoice(carried);
+        else
+            BGsource->playFadingIn(kMusicFadeIn);
     }
     AttachedSource = object().getComponent<furrow::SoundEmitter>();
     if (soundButton) showIcon(soundButton, soundIsOff() ? soundOff : soundOn);
+    if (clickButtons) hookButtons();
+}
+
+void AudioManager::hookButtons() {
+    // Every button of the scene clicks, including those on panels not shown yet; the
+    // listener holds a handle, so a click after this manager is gone plays nothing.
+    furrow::Ref<AudioManager> self(this);
+    for (auto* button : furrow::engine().scene().findObjectsOfType<furrow::ui::Button>(true)) {
+        if (clicksItself(*button)) continue;
+        button->addListener([self] {
+            if (AudioManager* m = self.get()) m->PlayButtonSound();
+        });
+    }
 }
 
 void AudioManager::update() {

@@ -53,8 +53,11 @@ public:
     furrow::Ref<furrow::SoundEmitter> BGsource;
     // The SoundEmitter on the manager's own object, if it has one.
     furrow::Ref<furrow::SoundEmitter> AttachedSource;
-    // 0..1, while sound is on.
+    // 0..1, while sound is on. The music plays on the music volume, fading in at start
+    // and out across the next scene load.
     float musicVolume = 1.0f;
+    // Every button of the scene plays "Button" when clicked (at start).
+    bool clickButtons = true;
 
     void awake() override;
     void start() override;
@@ -85,6 +88,7 @@ private:
     furrow::SoundEmitter* ownSource();
     void playMatching(const std::string& name, bool sound2D, bool onlyWhenSilent);
     void toggle(const furrow::Ref<furrow::SceneObject>& button, const char* buttonField);
+    void hookButtons();
 
     bool warnedNoSource_ = false;
 };

@@ -186,6 +186,7 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
     Level_Manager* m = manager.get();
     if (m) m->FadeIn();
     if (auto* music = backgroundMusic()) music->Stop();
+    if (AudioManager* audio = m ? m->audio.get() : nullptr) audio->PlayButtonSound(Levelcomp ? "Win" : "Lose");
 
     showPanel(1, !Levelcomp);
     showPanel(7, !Levelcomp);

@@ -42,6 +42,13 @@ inline constexpr const char* CoinsEarned = "stats.coinsEarned";  // int, every c
 inline constexpr const char* PlaySeconds = "stats.playSeconds";  // float, scaled seconds spent in levels
 // string low|medium|high; read by the window every frame (absent: chosen from the renderer).
 inline constexpr const char* GraphicsPreset = furrow::window::kGraphicsPresetKey;
+// Volumes the player sets, applied from the next frame on: ints 0-100 (out-of-range
+// values are clamped), and a master mute (non-zero silences everything).
+inline constexpr const char* AudioMusic = "audio.music";
+inline constexpr const char* AudioEffects = "audio.effects";
+inline constexpr const char* AudioMute = "audio.mute";
+inline constexpr int AudioMusicDefault = 70;
+inline constexpr int AudioEffectsDefault = 100;
 
 // Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
 inline constexpr const char* Rated = "yes";

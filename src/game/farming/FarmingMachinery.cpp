@@ -1,5 +1,6 @@
 #include "game/farming/FarmingMachinery.h"
 
+#include "game/audio/MachineSounds.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
 #include "platform/log/Log.h"
@@ -69,6 +70,7 @@ void FarmingMachinery::SwitchMachines(MachineType _mType) {
     _machineType = _mType;
     if (MachineryEquipment* e = equipmentFor(_mType)) e->Enable();
     isMounted = true;
+    if (auto* sounds = object().getComponent<MachineSounds>()) sounds->Hitched();
 }
 
 void FarmingMachinery::SwitchMachines(int _mType) { SwitchMachines(static_cast<MachineType>(_mType)); }
@@ -101,12 +103,15 @@ void FarmingMachinery::Dismount_Machine() {
                               static_cast<int>(t), " has no MainObject; the loose machine reappears where it stood");
         }
         if (loose) loose->setActive(true);
+        if (auto* sounds = object().getComponent<MachineSounds>()) sounds->Dropped();
     }
     isMounted = false;
 }
 
 void FarmingMachinery::ChangeMachineStatus() {
     const bool old = isReady;
+    if (old)
+        if (auto* sounds = object().getComponent<MachineSounds>()) sounds->StopWorking();
     isReady = !old;
     switch (_machineType) {
         case MachineType::Harvestor_Wheat:

@@ -1,5 +1,6 @@
 #include "game/farming/FarmingTrigger.h"
 
+#include "game/audio/MachineSounds.h"
 #include "game/farming/FieldProgressBars.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +28,17 @@ Bar barFor(MachineType m) {
 bool restartsEffect(MachineType m) {
     return m == MachineType::Harvestor_Wheat || m == MachineType::Harvestor_Corn || m == MachineType::Plowing_Machine ||
            m == MachineType::Plaining_Machine;
+}
+
+MachineSounds::Work workSound(MachineType m) {
+    switch (m) {
+        case MachineType::Plaining_Machine: return MachineSounds::Work::Plaining;
+        case MachineType::Plowing_Machine: return MachineSounds::Work::Ploughing;
+        case MachineType::Seeding_Machine: return MachineSounds::Work::Seeding;
+        case MachineType::Watering_Machine: return MachineSounds::Work::Watering;
+        case MachineType::Spraying_Machine: return MachineSounds::Work::Spraying;
+        default: return MachineSounds::Work::Harvesting;
+    }
 }
 
 void showBar(FieldProgressBars::Lookup lookup) {
@@ -92,7 +104,10 @@ void FarmingTrigger::onTriggerEnter(furrow::Collider& other) {
         currentTime = 0.0f;
         if (furrow::SceneObject* p = particle.get(); p && !p->activeSelf()) p->setActive(true);
     }
+    const bool fresh = crop->enabled();
     crop->ChangeCondition();
+    if (fresh && !crop->enabled())
+        if (auto* sounds = machinery->object().getComponent<MachineSounds>()) sounds->TileWorked(workSound(machine));
 }
 
 }  // namespace game

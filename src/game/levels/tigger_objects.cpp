@@ -1,5 +1,6 @@
 #include "game/levels/tigger_objects.h"
 
+#include "game/audio/MachineSounds.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/WaitBar.h"
@@ -13,6 +14,11 @@
 #include "platform/physics/Collider.h"
 
 namespace game {
+
+namespace {
+// The vehicle's machine sounds; the pads ride on the vehicle or below it.
+MachineSounds* soundsOf(furrow::SceneObject& o) { return o.getComponentInParent<MachineSounds>(); }
+}  // namespace
 
 void tigger_objects::bind(furrow::Binder<tigger_objects>& b) {
     b.field("Name", &tigger_objects::Name)
@@ -111,8 +117,10 @@ void tigger_objects::onTriggerEnter(furrow::Collider& other) {
         callLater("FuelFill", FuelStopTime);
         callLater("petrol_false", FuelStopTime);
         if (auto* wait = WaitBar::instance()) wait->Begin("FILLING THE TANK", FuelStopTime);
+        if (auto* sounds = soundsOf(object())) sounds->FuelFilling(FuelStopTime);
     } else if (tag == "cube8_animal") {
         destroy(o);
+        if (auto* sounds = soundsOf(object())) sounds->TrolleyLoading();
         v.placeAtSpawn(0, 14);
         v.showProp(4, true);
         v.showProp(5, true);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/SoundRecipe.h"
 #include "platform/log/Log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -22,8 +23,13 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* magic, std::siz
     return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
 }
 
+// The reason of the decoding in progress on this thread; the public calls either log
+// it or hand it back.
+thread_local std::string* failReason = nullptr;
+
 ClipPtr fail(const std::string& name, const std::string& why) {
-    log::error("audio: cannot load clip '", name, "': ", why);
+    if (failReason) *failReason = why;
+    else log::error("audio: cannot load clip '", name, "': ", why);
     return nullptr;
 }
 
@@ -82,15 +88,26 @@ ClipPtr decodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) 
     return clip;
 }
 
-}  // namespace
-
-ClipPtr decodeClip(std::span<const std::uint8_t> bytes, const std::string& name) {
-    if (startsWith(bytes, "RIFF") && startsWith(bytes, "WAVE", 8)) return decodeWav(bytes, name);
-    if (startsWith(bytes, "OggS")) return decodeOgg(bytes, name);
-    return fail(name, bytes.empty() ? "empty file" : "neither WAV nor Ogg Vorbis");
+bool looksLikeJson(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) {
+        if (b == ' ' || b == '\t' || b == '\n' || b == '\r') continue;
+        return b == '{';
+    }
+    return false;
 }
 
-ClipPtr loadClip(const std::filesystem::path& file) {
+ClipPtr decodeAny(std::span<const std::uint8_t> bytes, const std::string& name) {
+    if (startsWith(bytes, "RIFF") && startsWith(bytes, "WAVE", 8)) return decodeWav(bytes, name);
+    if (startsWith(bytes, "OggS")) return decodeOgg(bytes, name);
+    if (looksLikeJson(bytes)) {
+        std::string why;
+        ClipPtr clip = synth::clipFromRecipe(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, why);
+        return clip ? clip : fail(name, why);
+    }
+    return fail(name, bytes.empty() ? "empty file" : "neither WAV, Ogg Vorbis nor a sound recipe");
+}
+
+ClipPtr loadAny(const std::filesystem::path& file) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
     if (ec) return fail(file.string(), ec.message());
@@ -100,7 +117,27 @@ ClipPtr loadClip(const std::filesystem::path& file) {
     std::vector<std::uint8_t> bytes(size);
     in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
     if (std::size_t(in.gcount()) != size) return fail(file.string(), "read error");
-    return decodeClip(bytes, file.string());
+    return decodeAny(bytes, file.string());
+}
+
+}  // namespace
+
+ClipPtr decodeClip(std::span<const std::uint8_t> bytes, const std::string& name) { return decodeAny(bytes, name); }
+
+ClipPtr decodeClip(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error) {
+    failReason = &error;
+    ClipPtr clip = decodeAny(bytes, name);
+    failReason = nullptr;
+    return clip;
+}
+
+ClipPtr loadClip(const std::filesystem::path& file) { return loadAny(file); }
+
+ClipPtr loadClip(const std::filesystem::path& file, std::string& error) {
+    failReason = &error;
+    ClipPtr clip = loadAny(file);
+    failReason = nullptr;
+    return clip;
 }
 
 }  // namespace furrow

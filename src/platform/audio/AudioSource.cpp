@@ -10,12 +10,12 @@ void AudioSource::prune() const {
     std::erase_if(playing_, [this](const Playing& p) { return !mixer_->isPlaying(p.voice); });
 }
 
-void AudioSource::play() {
+void AudioSource::play(float fadeInSeconds) {
     for (auto& p : playing_) {
         if (!p.oneShot) mixer_->stop(p.voice);
     }
     prune();
-    VoiceHandle h = mixer_->play(clip_, params_);
+    VoiceHandle h = mixer_->play(clip_, params_, fadeInSeconds);
     if (h.valid()) playing_.push_back({h, 1.0f, false});
 }
 
@@ -31,6 +31,31 @@ void AudioSource::playOneShot(ClipPtr clip, float volumeScale) {
 void AudioSource::stop() {
     for (auto& p : playing_) mixer_->stop(p.voice);
     playing_.clear();
+}
+
+void AudioSource::fadeOutAndRelease(float seconds) {
+    for (auto& p : playing_) mixer_->fadeOut(p.voice, seconds);
+    playing_.clear();
+}
+
+VoiceHandle AudioSource::release() {
+    prune();
+    for (auto it = playing_.begin(); it != playing_.end(); ++it) {
+        if (it->oneShot) continue;
+        VoiceHandle h = it->voice;
+        playing_.erase(it);
+        return h;
+    }
+    return {};
+}
+
+void AudioSource::adopt(VoiceHandle voice) {
+    if (!mixer_->isPlaying(voice)) return;
+    for (auto& p : playing_)
+        if (!p.oneShot) mixer_->stop(p.voice);
+    prune();
+    playing_.push_back({voice, 1.0f, false});
+    refresh();
 }
 
 bool AudioSource::isPlaying() const {
@@ -59,5 +84,16 @@ void AudioSource::setDistanceRange(float minDistance, float maxDistance) {
     params_.maxDistance = maxDistance;
     refresh();
 }
+void AudioSource::setParams(const VoiceParams& params) {
+    params_ = params;
+    params_.volume = std::max(0.0f, params.volume);
+    params_.pitch = std::max(0.0f, params.pitch);
+    params_.priority = std::clamp(params.priority, 0, 256);
+    params_.spatialBlend = std::clamp(params.spatialBlend, 0.0f, 1.0f);
+    params_.drive = std::clamp(params.drive, 0.0f, 1.0f);
+    refresh();
+}
+void AudioSource::setBus(SoundBus bus) { params_.bus = bus; refresh(); }
+void AudioSource::setDrive(float drive) { params_.drive = std::clamp(drive, 0.0f, 1.0f); refresh(); }
 
 }  // namespace furrow

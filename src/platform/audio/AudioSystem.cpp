@@ -1,5 +1,8 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <mutex>
+#include <set>
+
 #include "platform/log/Log.h"
 #include "platform/scene/AssetCache.h"
 
@@ -9,8 +12,9 @@ AudioSystem::AudioSystem() : output_(openAudioOutput(mixer_, true)) {
     if (Engine::exists()) {
         Engine::get().assets().registerLoader<AudioClip>(
             [](const std::filesystem::path& path, std::string& error) -> std::shared_ptr<AudioClip> {
-                auto clip = loadClip(path);
-                if (!clip) error = "cannot load sound '" + path.string() + "'";
+                std::string why;
+                auto clip = loadClip(path, why);
+                if (!clip) error = "cannot load sound '" + path.string() + "': " + why;
                 return std::const_pointer_cast<AudioClip>(clip);
             });
     }
@@ -19,6 +23,20 @@ AudioSystem::AudioSystem() : output_(openAudioOutput(mixer_, true)) {
 AudioSystem::~AudioSystem() = default;
 
 void ensureClipLoader() { AudioSystem::get(); }
+
+std::shared_ptr<AudioClip> loadClipAsset(const std::string& path) {
+    std::string error;
+    auto clip = std::static_pointer_cast<AudioClip>(detail::loadAsset(std::type_index(typeid(AudioClip)), path, error));
+    if (clip) return clip;
+    // Once per path for the process: every scene that names a broken sound would
+    // otherwise repeat the same line on each load.
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard lock(mutex);
+    if (warned.insert(path).second)
+        log::warn("audio: ", error.empty() ? "cannot load sound '" + path + "'" : error, "; that sound stays silent");
+    return nullptr;
+}
 
 AudioSystem& AudioSystem::get() { return Engine::get().ensureSystem<AudioSystem>(); }
 
@@ -47,6 +65,10 @@ void SoundEmitter::bind(Binder<SoundEmitter>& b) {
         .field("priority", &SoundEmitter::priority)
         .field("spatialBlend", &SoundEmitter::spatialBlend)
         .field("playOnAwake", &SoundEmitter::playOnAwake)
+        .field("minDistance", &SoundEmitter::minDistance)
+        .field("maxDistance", &SoundEmitter::maxDistance)
+        .field("music", &SoundEmitter::music)
+        .field("drive", &SoundEmitter::drive)
         .method("Play", &SoundEmitter::Play)
         .method("Stop", &SoundEmitter::Stop);
 }
@@ -62,12 +84,18 @@ AudioSource& SoundEmitter::source() {
 void SoundEmitter::apply() {
     AudioSource& s = source();
     s.setClip(clip);
-    s.setVolume(volume);
-    s.setPitch(pitch);
-    s.setLoop(loop);
-    s.setPriority(priority);
-    s.setSpatialBlend(spatialBlend);
-    s.setPosition(object().position());
+    VoiceParams p;
+    p.volume = volume;
+    p.pitch = pitch;
+    p.loop = loop;
+    p.priority = priority;
+    p.spatialBlend = spatialBlend;
+    p.position = object().position();
+    p.minDistance = minDistance;
+    p.maxDistance = maxDistance;
+    p.bus = music ? SoundBus::Music : SoundBus::Effects;
+    p.drive = drive;
+    s.setParams(p);
 }
 
 void SoundEmitter::onEnable() {
@@ -88,8 +116,18 @@ void SoundEmitter::Play() {
     source().play();
 }
 
+void SoundEmitter::playFadingIn(float seconds) {
+    apply();
+    if (!clip) return;
+    source().play(seconds);
+}
+
 void SoundEmitter::Stop() {
     if (source_) source_->stop();
+}
+
+void SoundEmitter::fadeOutAndRelease(float seconds) {
+    if (source_) source_->fadeOutAndRelease(seconds);
 }
 
 void SoundEmitter::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {

@@ -23,11 +23,18 @@ public:
     // Switches to the sound device; falls back to silent with one warning line.
     void openDevice();
     bool onDevice() const { return output_ && output_->isDevice(); }
+    // The silent back-end when that is where sound goes (headless), else null.
+    SilentOutput* silentOutput() { return dynamic_cast<SilentOutput*>(output_.get()); }
 
     // The global listener volume, 0..1.
     void setListenerVolume(float volume) { mixer_.setListenerVolume(volume); }
     float listenerVolume() const { return mixer_.listenerVolume(); }
     void setListenerPosition(const glm::vec3& p) { mixer_.setListenerPosition(p); }
+    // Where sound is heard from: a point and a facing (+Z forward, +Y up of that pose).
+    void setListenerPose(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
+        mixer_.setListenerPosition(position);
+        mixer_.setListenerOrientation(forward, up);
+    }
     // Focus loss and minimising hold every sound.
     void setPaused(bool paused) { mixer_.setPaused(paused); }
 
@@ -56,6 +63,13 @@ public:
     int priority = 128;         // 0 most important, 256 least
     float spatialBlend = 0.0f;  // 0 = 2D, 1 = 3D
     bool playOnAwake = false;
+    // Metres: full loudness up to minDistance, silent from maxDistance on (3D only).
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    // On the music volume instead of the effects volume.
+    bool music = false;
+    // A streamed clip's load control (an engine's throttle), 0..1.
+    float drive = 0.0f;
 
     SoundEmitter();
     ~SoundEmitter() override;
@@ -65,7 +79,17 @@ public:
     void lateUpdate() override;
 
     void Play();
+    // As Play, rising from silence over `seconds`.
+    void playFadingIn(float seconds);
     void Stop();
+    // Lets the playing sounds fade out over `seconds` even if the emitter goes away.
+    void fadeOutAndRelease(float seconds);
+    // See AudioSource::release and adopt.
+    VoiceHandle releaseVoice() { return source_ ? source_->release() : VoiceHandle{}; }
+    void adoptVoice(VoiceHandle voice) {
+        apply();
+        source().adopt(voice);
+    }
     void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
     bool isPlaying() const;
     // Applies the fields to the playing sounds (volume, pitch, loop, priority, blend).

@@ -29,11 +29,38 @@ struct Tone {
     float amplitude = 0.5f;       // peak, 0..1
     Envelope envelope;
     std::uint32_t seed = 1;       // noise is reproducible for a seed
+    float lowpass = 0.0f;         // Hz, one-pole; 0: off
+    float highpass = 0.0f;        // Hz, one-pole; 0: off
+    float tremoloRate = 0.0f;     // Hz of an amplitude wobble; 0: off
+    float tremoloDepth = 0.0f;    // 0..1
+    float at = -1.0f;             // start in seconds within a layered clip; < 0: after the previous tone
 };
 
 // Renders one tone into a mono clip.
 ClipPtr render(const Tone& tone, const std::string& name, int sampleRate = 44100);
 // Renders tones one after another into one mono clip, each with its own settings.
 ClipPtr renderSequence(const std::vector<Tone>& tones, const std::string& name, int sampleRate = 44100);
+// Renders tones into one mono clip, each starting at its `at` (or after the previous
+// one), overlapping tones summed.
+ClipPtr renderLayers(const std::vector<Tone>& tones, const std::string& name, int sampleRate = 44100);
+
+// Makes a clip loop without a click: the last `seconds` are blended into the start
+// and cut off, so the end runs on into the beginning.
+void makeSeamless(AudioClip& clip, float seconds);
+
+// An engine's running sound at pitch 1: `frequency` firing pulses a second, each a
+// sum of harmonics (weights in `harmonics`, the first the fundamental) whose level
+// jitters per pulse by `roughness`, plus low noise. A whole number of pulses fills
+// the clip, so it loops cleanly.
+struct EngineVoice {
+    float frequency = 30.0f;
+    std::vector<float> harmonics{1.0f, 0.5f, 0.3f};
+    float roughness = 0.2f;   // 0..1
+    float noise = 0.1f;       // 0..1 of the level
+    float seconds = 1.0f;
+    float amplitude = 0.5f;
+    std::uint32_t seed = 7;
+};
+ClipPtr renderEngine(const EngineVoice& engine, const std::string& name, int sampleRate = 22050);
 
 }  // namespace furrow::synth

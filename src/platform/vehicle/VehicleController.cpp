@@ -87,6 +87,7 @@ void VehicleController::fixedUpdate() {
     }
 
     steering_ = steering;
+    throttle_ = throttle;
     const float accel = std::max(0.0f, finiteOr(acceleration, 0.0f));
     const float brakeRate = std::max(0.0f, finiteOr(brake, 0.0f));
     if (held) {

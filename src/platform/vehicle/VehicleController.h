@@ -45,6 +45,8 @@ public:
     float speed() const { return speed_; }
     // The steering of the last step, -1..1 (0 while input is refused).
     float steering() const { return steering_; }
+    // The throttle the last fixed step drove with, -1..1 (0 while input is refused).
+    float throttle() const { return throttle_; }
     void setDriveInput(float throttle, float steering);
     void clearDriveInput();
     bool drivenByCode() const { return codeDrive_; }
@@ -60,6 +62,7 @@ private:
     Ref<Body> body_;
     float speed_ = 0.0f;
     float steering_ = 0.0f;
+    float throttle_ = 0.0f;
     bool codeDrive_ = false;
     float codeThrottle_ = 0.0f, codeSteering_ = 0.0f;
     bool warned_ = false;

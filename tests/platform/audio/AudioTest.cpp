@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -287,4 +288,185 @@ TEST(Synth, ToneHasItsLengthAndStaysWithinItsEnvelope) {
 }
 
 }  // namespace
+}  // namespace furrow
+
+// ---- positional sound, volumes, recipes ----
+
+namespace furrow {
+namespace positional {
+
+// Root mean square of one channel (0 left, 1 right) of interleaved stereo.
+double rms(const std::vector<float>& stereo, int channel) {
+    double sum = 0.0;
+    std::size_t n = stereo.size() / 2;
+    for (std::size_t i = 0; i < n; ++i) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
+    return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+std::vector<float> mixed(Mixer& mixer, std::size_t frames) {
+    std::vector<float> out(frames * 2);
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+ClipPtr hum() {
+    synth::Tone t;
+    t.frequency = 220.0f;
+    t.seconds = 1.0f;
+    return synth::render(t, "hum", 48000);
+}
+
+TEST(PositionalSound, DistanceAttenuatesAndSideDecidesTheLouderChannel) {
+    // The listener at the origin facing +Z, so +X is its right.
+    auto heardFrom = [](glm::vec3 where) {
+        Mixer mixer;
+        mixer.setListenerOrientation({0, 0, 1}, {0, 1, 0});
+        VoiceParams p;
+        p.spatialBlend = 1.0f;
+        p.minDistance = 2.0f;
+        p.maxDistance = 100.0f;
+        p.position = where;
+        p.loop = true;
+        mixer.play(hum(), p);
+        return mixed(mixer, 4800);
+    };
+    auto near = heardFrom({0, 0, 5}), far = heardFrom({0, 0, 50});
+    EXPECT_LT(rms(far, 0), 0.25 * rms(near, 0)) << "50 m must be much quieter than 5 m";
+    EXPECT_NEAR(rms(near, 0), rms(near, 1), 1e-6) << "straight ahead is centred";
+
+    auto left = heardFrom({-5, 0, 0}), right = heardFrom({5, 0, 0});
+    EXPECT_GT(rms(left, 0), 2.0 * rms(left, 1));
+    EXPECT_GT(rms(right, 1), 2.0 * rms(right, 0));
+
+    // Turning the listener round swaps the sides.
+    Mixer turned;
+    turned.setListenerOrientation({0, 0, -1}, {0, 1, 0});
+    VoiceParams p;
+    p.spatialBlend = 1.0f;
+    p.position = {-5, 0, 0};
+    turned.play(hum(), p);
+    auto behind = mixed(turned, 4800);
+    EXPECT_GT(rms(behind, 1), rms(behind, 0));
+}
+
+struct BusCase {
+    const char* what;
+    float effects, music;
+    bool muted;
+    float effectGain, musicGain;  // expected share of the unscaled level
+};
+
+class BusVolumes : public ::testing::TestWithParam<BusCase> {};
+
+TEST_P(BusVolumes, ScaleOnlyTheirOwnVoices) {
+    const auto& c = GetParam();
+    auto levelOf = [&](SoundBus bus) {
+        Mixer mixer;
+        mixer.setBusVolume(SoundBus::Effects, c.effects);
+        mixer.setBusVolume(SoundBus::Music, c.music);
+        mixer.setMuted(c.muted);
+        VoiceParams p;
+        p.bus = bus;
+        mixer.play(flatClip(1.0, 48000, 0.5f), p);
+        return mixed(mixer, 256)[0] / 0.5f;
+    };
+    EXPECT_NEAR(levelOf(SoundBus::Effects), c.effectGain, 1e-5f) << c.what;
+    EXPECT_NEAR(levelOf(SoundBus::Music), c.musicGain, 1e-5f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BusVolumes,
+                         ::testing::Values(BusCase{"full", 1, 1, false, 1, 1}, BusCase{"effects half", 0.5f, 1, false, 0.5f, 1},
+                                           BusCase{"music off", 1, 0, false, 1, 0}, BusCase{"muted", 1, 1, true, 0, 0},
+                                           BusCase{"out of range clamps", 3, -1, false, 1, 0}));
+
+TEST(PositionalSound, VolumeChangeRampsInsteadOfStepping) {
+    Mixer mixer;
+    mixer.play(flatClip(1.0, 48000, 1.0f), VoiceParams{});
+    mixed(mixer, 256);
+    mixer.setBusVolume(SoundBus::Effects, 0.0f);
+    auto ramp = mixed(mixer, 256);
+    EXPECT_GT(ramp[0], 0.9f) << "the first frame after the change is still near the old gain";
+    EXPECT_NEAR(ramp[2 * 255], 0.0f, 1e-5f) << "and the chunk ends at the new one";
+}
+
+TEST(PositionalSound, FadeOutEndsTheVoice) {
+    Mixer mixer;
+    VoiceParams p;
+    p.loop = true;
+    VoiceHandle v = mixer.play(flatClip(0.5, 48000, 1.0f), p);
+    mixer.fadeOut(v, 0.1f);
+    mixed(mixer, 4800 - 256);
+    EXPECT_TRUE(mixer.isPlaying(v));
+    mixed(mixer, 512);
+    EXPECT_FALSE(mixer.isPlaying(v));
+}
+
+}  // namespace positional
+
+namespace recipes {
+
+ClipPtr fromText(const std::string& json, std::string& error) {
+    return decodeClip(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), "test.json", error);
+}
+
+TEST(SoundRecipes, EveryKindRendersAClip) {
+    std::string error;
+    ClipPtr tones = fromText(R"({"synth":"tones","tones":[{"wave":"sine","frequency":440,"seconds":0.1},
+                                 {"wave":"noise","seconds":0.2,"lowpass":500,"at":0}]})", error);
+    ASSERT_TRUE(tones) << error;
+    EXPECT_NEAR(tones->length(), 0.2, 1e-3);
+
+    ClipPtr engine = fromText(R"({"synth":"engine","frequency":30,"harmonics":[1,0.5],"seconds":1})", error);
+    ASSERT_TRUE(engine) << error;
+    EXPECT_NEAR(engine->length(), 1.0, 0.05);
+    // A whole number of pulses: the end runs on into the start without a step.
+    const auto& s = engine->samples;
+    EXPECT_LT(std::abs(s.back() - s.front()), 0.1f);
+
+    ClipPtr music = fromText(R"({"synth":"music","seed":3,"tempo":120,"bars":8})", error);
+    ASSERT_TRUE(music) << error;
+    EXPECT_TRUE(music->makeStream);
+    EXPECT_NEAR(music->length(), 16.0, 1e-6) << "8 bars of 4 beats at 120 bpm";
+}
+
+TEST(SoundRecipes, MalformedRecipesNameWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"tones":[]})", "\"synth\""},
+        {R"({"synth":"bell"})", "bell"},
+        {R"({"synth":"tones","tones":[]})", "\"tones\""},
+        {R"({"synth":"tones","tones":[{"wave":"hum"}]})", "tones[0]: \"wave\""},
+        {R"({"synth":"tones","tones":[{"seconds":1e9}]})", "\"seconds\""},
+        {R"({"synth":"engine","harmonics":"loud"})", "\"harmonics\""},
+        {R"({"synth":"music","scale":"blues"})", "\"scale\""},
+        {R"({"synth":)", "malformed JSON"},
+    };
+    for (const auto& [json, mention] : cases) {
+        std::string error;
+        EXPECT_EQ(fromText(json, error), nullptr) << json;
+        EXPECT_NE(error.find(mention), std::string::npos) << json << " -> " << error;
+    }
+}
+
+TEST(SoundRecipes, MusicLoopsWithoutAClick) {
+    std::string error;
+    ClipPtr music = fromText(R"({"synth":"music","seed":5,"tempo":120,"bars":4,"style":"drive"})", error);
+    ASSERT_TRUE(music) << error;
+    auto stream = music->makeStream();
+    const int rate = 48000;
+    std::vector<float> out(std::size_t(rate * 10));  // 8 s loop and 2 s past it
+    for (std::size_t i = 0; i < out.size(); i += 256)
+        stream->render(out.data() + i, std::min<std::size_t>(256, out.size() - i), rate, 1.0f, 0.0f);
+    auto biggestStep = [&](std::size_t from, std::size_t to) {
+        float m = 0.0f;
+        for (std::size_t i = from + 1; i < to; ++i) m = std::max(m, std::abs(out[i] - out[i - 1]));
+        return m;
+    };
+    const std::size_t loop = std::size_t(8 * rate);
+    EXPECT_GT(biggestStep(0, loop), 0.0f) << "the track is not silent";
+    EXPECT_LE(biggestStep(loop - 480, loop + 480), biggestStep(0, loop) * 1.01f)
+        << "the loop point jumps more than anything inside the track";
+    EXPECT_GT(biggestStep(loop + 480, out.size()), 0.0f) << "it plays on after the loop";
+}
+
+}  // namespace recipes
 }  // namespace furrow

@@ -60,5 +60,10 @@ TEST(SoundEmitter, ClipFieldsLoadFromSceneDataBeforeAnySoundPlayed) {
     EXPECT_EQ(setFieldNow(*e, "clip", "data/tone-half-second.ogg"), "");
     ASSERT_TRUE(e->clip);
     EXPECT_NEAR(e->clip->length(), 0.5, 0.01);
-    EXPECT_NE(setFieldNow(*e, "clip", "data/missing.ogg"), "");
+    // A sound that cannot be loaded leaves only itself silent, with a warning.
+    log::clearCapture();
+    EXPECT_EQ(setFieldNow(*e, "clip", "data/missing.ogg"), "");
+    EXPECT_FALSE(e->clip);
+    EXPECT_TRUE(log::contains(log::Level::Warning, "data/missing.ogg"));
+    EXPECT_NE(setFieldNow(*e, "clip", 42), "") << "a value that is no path is still an error";
 }
