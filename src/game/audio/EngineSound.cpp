@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/audio/AudioControl.h"
+#include "platform/log/Log.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ void EngineSound::onEnable() {
     p.priority = 64;  // engines matter more than passing one-shots
     loop_->setParams(p);
     loop_->play(kStartFadeSeconds);
+    furrow::log::debug("engine sound on ", object().path(), " started");
     pitch_ = p.pitch;
     volume_ = p.volume;
 }

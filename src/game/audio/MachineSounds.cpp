@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/AudioControl.h"
+#include "platform/log/Log.h"
 
 namespace game {
 
@@ -90,6 +91,7 @@ void MachineSounds::TileWorked(Work kind) {
     workLoop_->setClip(clip);
     workLoop_->setParams(params(1.0f, true));
     workLoop_->play(kStartFadeSeconds);
+    furrow::log::debug("machine sounds on ", object().path(), ": working loop ", clip->name, " started");
 }
 
 void MachineSounds::StopWorking() {

@@ -363,6 +363,8 @@ void Level_Changer::ShowCampaignComplete() {
     showPanel(2, false);
     showPanel(6, false);
     if (auto* p = campaignPanel.get()) p->setActive(true);
+    Level_Manager* m = manager.get();
+    if (AudioManager* audio = m ? m->audio.get() : nullptr) audio->PlayButtonSound("CampaignComplete");
 }
 
 void Level_Changer::LoadLevel(int i) {
