@@ -565,6 +565,12 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
             } else {
                 fail("set: the type is int, float or string, not '" + type + "'");
             }
+            if (store.lastWrite() == SettingsStore::WriteOutcome::Pending)
+                fail("'" + key + "' is not saved yet (" + store.lastWriteProblem() +
+                     "); it is kept and saved once the lock goes away");
+            if (store.lastWrite() == SettingsStore::WriteOutcome::NotSaved)
+                fail("'" + key + "' was not saved (" + store.lastWriteProblem() +
+                     "); the value is kept for this session only");
             Json v = prefValue(store, key);
             emit({{"ok", "pref set"}, {"pref", key}, {"type", prefType(v)}, {"value", v}});
         } else if (sub == "dump") {

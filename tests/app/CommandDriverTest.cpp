@@ -221,6 +221,45 @@ TEST_F(DriverFixture, PrefsRoundTripWithTheirTypes) {
     EXPECT_EQ(engine.settings().getString("name"), "Old Farm");
 }
 
+// A write that did not reach the disk says so in its reply, and one that waited on
+// another process's lock lands once the lock goes away.
+TEST_F(DriverFixture, PrefSetSaysWhenTheWriteDidNotReachTheDisk) {
+    one("pref set int money 1");
+    const auto file = engine.settings().path();
+    std::vector<Json> lines;
+    {
+        SettingsStore other(file);
+        other.transaction([&] {   // holds the write lock while the driver writes
+            other.setInt("tool", 1);
+            lines = run("pref set int money 2\npref get money\n");
+        });
+    }
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    ASSERT_TRUE(lines[0].contains("error")) << lines[0];
+    EXPECT_NE(lines[0]["error"].get<std::string>().find("not saved yet"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1]["value"], 2);   // the session sees the value at once
+    run("seconds 0.5\n");             // the lock is gone: the queued write lands
+    EXPECT_EQ(SettingsStore(file).getInt("money"), 2);
+}
+
+TEST(DriverPrefs, AStoreKeptInMemoryRepliesThatNothingWasSaved) {
+    log::setEchoToStderr(false);
+    const auto dir = freshDir("furrow-app-driver-nodisk");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a file where the data folder should be";
+    Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = dir / "blocker" / "furrow"}};
+    std::ostringstream out;
+    CommandDriver driver{engine, out};
+    std::istringstream in("pref set float volume 0.5\n");
+    driver.run(in);
+    auto lines = parseLines(out.str());
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    ASSERT_TRUE(lines[0].contains("error")) << lines[0];
+    EXPECT_NE(lines[0]["error"].get<std::string>().find("was not saved"), std::string::npos) << lines[0];
+    EXPECT_FLOAT_EQ(engine.settings().getFloat("volume"), 0.5f);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(DriverFixture, InputCommandsFollowWentDownThisFrame) {
     one("tap Mount");
     EXPECT_EQ(tractor->mountDowns, 1);

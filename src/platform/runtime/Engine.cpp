@@ -129,6 +129,12 @@ void Engine::frame(double realDelta) {
     scene_.runEndOfFrame(clock_.time);
     for (auto* s : systems_) s->endFrame(*this);
     applyPendingLoad();
+    // Writes that met another process's lock are retried a few times a second, off the
+    // frame's own writes, so a held lock never stalls the loop.
+    if (settings_ && settings_->pendingWrites() > 0 && clock_.unscaledTime >= nextSettingsRetry_) {
+        settings_->retryPending();
+        nextSettingsRetry_ = clock_.unscaledTime + kSettingsRetrySeconds;
+    }
 }
 
 void Engine::runFrames(int count) {

@@ -194,6 +194,8 @@ private:
     std::optional<std::string> pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
     double fixedAccumulator_ = 0.0;
+    static constexpr double kSettingsRetrySeconds = 0.25;   // real time between retries of delayed writes
+    double nextSettingsRetry_ = 0.0;
     int scenesLoaded_ = 0;
     bool quit_ = false;
     std::atomic<bool> keepAwake_{false};

@@ -33,8 +33,11 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings("
     "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
 
-// How long a write waits for another connection (a tool, a second instance) to let go.
-constexpr int kBusyTimeoutMs = 2000;
+// How long opening, and the last try at exit, wait for another connection (a tool, a
+// second instance) to let go of its lock.
+constexpr int kOpenBusyTimeoutMs = 2000;
+// How long a write in the frame loop waits before it joins the queue of delayed writes.
+constexpr int kWriteBusyTimeoutMs = 5;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -69,6 +72,7 @@ Outcome classify(int rc, bool readingPhase) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT: return Outcome::Damaged;
+        case SQLITE_CANTOPEN:  // no handles left, a folder in the way: says nothing of the file
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
@@ -79,6 +83,32 @@ Outcome classify(int rc, bool readingPhase) {
         case SQLITE_INTERRUPT: return Outcome::Unavailable;
         default: return readingPhase ? Outcome::Damaged : Outcome::Unavailable;
     }
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+bool nonEmptyFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
+}
+
+// One row of the settings table, or nothing when its kind and value do not fit.
+std::optional<std::pair<std::string, Value>> readRow(sqlite3_stmt* s) {
+    auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    std::string key(keyText ? keyText : "", sqlite3_column_bytes(s, 0));
+    auto kindText = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    std::string_view kind = kindText ? kindText : "";
+    const int type = sqlite3_column_type(s, 2);
+    if (kind == kKindNames[0] && type == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+        if (i >= INT_MIN && i <= INT_MAX) return std::pair{std::move(key), Value(int(i))};
+    } else if (kind == kKindNames[1] && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        return std::pair{std::move(key), Value(float(sqlite3_column_double(s, 2)))};
+    } else if (kind == kKindNames[2] && type == SQLITE_TEXT) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        return std::pair{std::move(key), Value(std::string(text, sqlite3_column_bytes(s, 2)))};
+    }
+    return std::nullopt;
 }
 
 std::string floatText(float f) {
@@ -137,6 +167,12 @@ struct SettingsStore::Impl {
     std::map<std::string, Value, std::less<>> values;
     std::optional<fs::path> moved;
 
+    // Writes that met another process's lock, latest value per key, committed together.
+    std::map<std::string, Value, std::less<>> pending;
+    SettingsStore::WriteOutcome lastOutcome = SettingsStore::WriteOutcome::Saved;
+    std::string lastProblem;
+    bool groupQueued = false;  // the open group met a lock: its writes go to the queue at its end
+
     Statement upsert, begin, commit, rollback, savepoint, release, rollbackTo;
 
     // Transaction bookkeeping: the previous value of every key written, newest last,
@@ -145,7 +181,18 @@ struct SettingsStore::Impl {
     bool groupFailed = false;  // a write in the open group failed: the group must not commit
     std::vector<std::pair<std::string, std::optional<Value>>> undo;
 
-    ~Impl() { close(); }
+    ~Impl() {
+        if (db && !pending.empty()) {
+            sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+            if (!drain()) {
+                std::string keys;
+                for (const auto& [key, value] : pending) keys += (keys.empty() ? "'" : ", '") + key + "'";
+                log::error("settings: the database ", path, " stayed locked by another process; ", keys,
+                           " could not be saved");
+            }
+        }
+        close();
+    }
 
     void close() {
         upsert.reset(), begin.reset(), commit.reset(), rollback.reset();
@@ -190,20 +237,50 @@ struct SettingsStore::Impl {
             return;
         }
 
+        auto rescued = salvage();
         abandon();
         values.clear();
         auto target = moveAside();
-        if (!target) return;  // moveAside logged why; the damaged file is untouched
+        if (!target) {
+            values = std::move(rescued);  // the game still sees what could be read
+            return;                       // moveAside logged why; the damaged file is untouched
+        }
         moved = *target;
         log::error("settings: ", path, " is damaged (", first.reason, "); moved it aside to ", *target,
-                   " and started a fresh store");
+                   " and started a fresh store with the ", rescued.size(), " keys that could still be read");
         Attempt fresh = tryOpen();
         if (fresh.outcome != Outcome::Ok) {
             abandon();
-            values.clear();
+            values = std::move(rescued);
             log::error("settings: cannot create a fresh store at ", path, ": ", fresh.reason,
                        "; settings are kept in memory only and will not be saved");
+            return;
         }
+        if (rescued.empty()) return;
+        transaction([&] {
+            for (auto& [key, value] : rescued) put(key, std::move(value));
+        });
+    }
+
+    // Every row that can still be read from a damaged file: a scan from the first key
+    // up to the first unreadable page, and one from the last key down to it.
+    std::map<std::string, Value, std::less<>> salvage() {
+        std::map<std::string, Value, std::less<>> rows = values;
+        if (!db) return rows;
+        for (const char* sql : {"SELECT key, kind, value FROM settings ORDER BY key",
+                                "SELECT key, kind, value FROM settings ORDER BY key DESC"}) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(raw);
+                break;  // no readable table: nothing to rescue
+            }
+            Statement select(raw);
+            int rc;
+            while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
+                if (auto row = readRow(select.get())) rows.emplace(std::move(*row));
+            if (rc == SQLITE_DONE) break;  // one whole pass: nothing more to find
+        }
+        return rows;
     }
 
     // Looks at the file before SQLite does. SQLite writes to the -shm of a file it later
@@ -225,7 +302,8 @@ struct SettingsStore::Impl {
                                             'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
         char header[100];
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return {Outcome::Damaged, std::string("cannot be read: ") + std::strerror(errno)};
+        // Not opening (permissions, no handles left) says nothing about what the file holds.
+        if (fd < 0) return {Outcome::Unavailable, std::string("cannot be opened: ") + std::strerror(errno)};
         const ssize_t got = ::pread(fd, header, sizeof header, 0);
         const int readErrno = errno;
         ::close(fd);
@@ -240,7 +318,7 @@ struct SettingsStore::Impl {
         int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return {classify(rc, true), describe(db, rc)};
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         // Until the file is known to be healthy, closing must leave it exactly as found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -273,6 +351,7 @@ struct SettingsStore::Impl {
             s.slot->reset(raw);
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, kWriteBusyTimeoutMs);
         log::debug("settings: opened ", path, " with ", values.size(), " keys");
         return {};
     }
@@ -307,28 +386,14 @@ struct SettingsStore::Impl {
         Statement select(raw);
         if (rc != SQLITE_OK) return {classify(rc, true), describe(db, rc)};
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            sqlite3_stmt* s = select.get();
-            auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            std::string key(keyText ? keyText : "", sqlite3_column_bytes(s, 0));
-            auto kindText = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            std::string_view kind = kindText ? kindText : "";
-            const int type = sqlite3_column_type(s, 2);
-            if (kind == kKindNames[0] && type == SQLITE_INTEGER) {
-                const sqlite3_int64 i = sqlite3_column_int64(s, 2);
-                if (i >= INT_MIN && i <= INT_MAX) {
-                    values.emplace(std::move(key), int(i));
-                    continue;
-                }
-            } else if (kind == kKindNames[1] && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-                values.emplace(std::move(key), float(sqlite3_column_double(s, 2)));
-                continue;
-            } else if (kind == kKindNames[2] && type == SQLITE_TEXT) {
-                auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                values.emplace(std::move(key), std::string(text, sqlite3_column_bytes(s, 2)));
+            if (auto row = readRow(select.get())) {
+                values.emplace(std::move(*row));
                 continue;
             }
-            log::warn("settings: ignoring key '", key, "' in ", path, ": kind '", kind,
-                      "' does not match its value");
+            auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+            auto kindText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+            log::warn("settings: ignoring key '", keyText ? keyText : "", "' in ", path, ": kind '",
+                      kindText ? kindText : "", "' does not match its value");
         }
         if (rc != SQLITE_DONE) return {classify(rc, true), describe(db, rc)};
         return {};
@@ -338,21 +403,46 @@ struct SettingsStore::Impl {
     void loadReadOnly() {
         std::error_code ec;
         if (!fs::exists(path, ec)) return;
-        if (precheck().outcome != Outcome::Ok) {
-            log::warn("settings: ", path, " looks damaged; it is left untouched in the unwritable folder");
+        if (Attempt a = precheck(); a.outcome != Outcome::Ok) {
+            if (a.outcome == Outcome::Damaged)
+                log::warn("settings: ", path, " looks damaged; it is left untouched in the unwritable folder");
+            else
+                log::warn("settings: could not read the existing values in ", path, ": ", a.reason);
             return;
         }
         const std::string plain = uriEscape(fs::absolute(path, ec).string());
-        // Without a writable folder a WAL database may not open normally; immutable=1 then
-        // reads the main file alone (complete after any clean shutdown).
-        for (const std::string& uri : {"file:" + plain + "?mode=ro", "file:" + plain + "?immutable=1"}) {
-            int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        fs::path wal = path;
+        wal += "-wal";
+        const bool hasLog = nonEmptyFile(wal);
+        // Without a writable folder or disk a WAL database may not open normally (its -shm
+        // index cannot be made). Next best: an exclusive connection keeps that index in
+        // memory and still reads the log; it writes nothing and never checkpoints. Last:
+        // immutable=1 reads the main file alone, complete after any clean shutdown.
+        struct Way {
+            std::string uri;
+            int flags;
+            bool exclusive;
+        };
+        std::vector<Way> ways = {{"file:" + plain + "?mode=ro", SQLITE_OPEN_READONLY, false}};
+        if (hasLog) ways.push_back({"file:" + plain + "?vfs=unix-excl", SQLITE_OPEN_READWRITE, true});
+        ways.push_back({"file:" + plain + "?immutable=1", SQLITE_OPEN_READONLY, false});
+        for (const Way& way : ways) {
+            int rc = sqlite3_open_v2(way.uri.c_str(), &db, way.flags | SQLITE_OPEN_URI, nullptr);
             Attempt a;
             if (rc != SQLITE_OK) a = {classify(rc, true), describe(db, rc)};
-            if (a.outcome == Outcome::Ok) a = quickCheck();
+            if (a.outcome == Outcome::Ok) {
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                if (way.exclusive) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+                a = quickCheck();
+            }
             if (a.outcome == Outcome::Ok) a = load();
             abandon();
-            if (a.outcome == Outcome::Ok) return;
+            if (a.outcome == Outcome::Ok) {
+                if (hasLog && way.uri.ends_with("immutable=1"))
+                    log::warn("settings: the write-ahead log of ", path,
+                              " could not be read; the values shown may be older than the last ones saved");
+                return;
+            }
             values.clear();
         }
         log::warn("settings: could not read the existing values in ", path);
@@ -414,8 +504,13 @@ struct SettingsStore::Impl {
         persist(it->first, it->second);
     }
 
-    void persist(const std::string& key, const Value& value) {
-        if (!db || (depth > 0 && groupFailed)) return;
+    void noted(SettingsStore::WriteOutcome outcome, std::string problem = {}) {
+        lastOutcome = outcome;
+        lastProblem = std::move(problem);
+    }
+
+    // Binds and runs the upsert of one key; the SQLite result code.
+    int upsertRow(const std::string& key, const Value& value) {
         sqlite3_stmt* s = upsert.get();
         sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(s, 2, kKindNames[value.index()], -1, SQLITE_STATIC);
@@ -430,13 +525,79 @@ struct SettingsStore::Impl {
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (rc == SQLITE_DONE) return;
+        return rc;
+    }
+
+    void persist(const std::string& key, const Value& value) {
+        if (!db) {
+            noted(SettingsStore::WriteOutcome::NotSaved, "settings are kept in memory only");
+            return;
+        }
+        if (depth > 0) {
+            if (groupFailed || groupQueued) return;  // the group's end decides
+        } else if (!pending.empty()) {
+            // Behind older delayed writes: it joins them, so the disk sees them in order.
+            pending.insert_or_assign(key, value);
+            drain();
+            return;
+        }
+        const int rc = upsertRow(key, value);
+        if (rc == SQLITE_DONE) {
+            if (depth == 0) noted(SettingsStore::WriteOutcome::Saved);
+            return;
+        }
+        if (depth == 0 && isBusy(rc)) {
+            pending.insert_or_assign(key, value);
+            noted(SettingsStore::WriteOutcome::Pending, "the database is locked by another process");
+            log::warn("settings: ", path, " is locked by another process; '", key,
+                      "' is kept and saved once the lock goes away");
+            return;
+        }
         log::error("settings: could not save '", key, "' to ", path, ": ", describe(db, rc),
                    "; the value is kept for this session only");
+        if (depth == 0) noted(SettingsStore::WriteOutcome::NotSaved, describe(db, rc));
         if (depth > 0)
             groupFailed = true;  // SQLite may have ended the transaction; later writes must not commit alone
         else if (!sqlite3_get_autocommit(db))
             step(rollback);
+    }
+
+    // Commits every delayed write in one transaction; true when the queue is empty after.
+    bool drain() {
+        if (pending.empty()) return true;
+        if (!db || depth > 0) return false;
+        int rc = stepRc(begin);
+        if (isBusy(rc)) {
+            noted(SettingsStore::WriteOutcome::Pending, "the database is locked by another process");
+            return false;
+        }
+        if (rc == SQLITE_DONE) {
+            for (const auto& [key, value] : pending)
+                if ((rc = upsertRow(key, value)) != SQLITE_DONE) break;
+            if (rc == SQLITE_DONE) rc = stepRc(commit);
+        }
+        if (rc == SQLITE_DONE) {
+            log::warn("settings: saved ", pending.size(), " delayed writes to ", path);
+            pending.clear();
+            noted(SettingsStore::WriteOutcome::Saved);
+            return true;
+        }
+        if (!sqlite3_get_autocommit(db)) step(rollback);
+        if (isBusy(rc)) {
+            noted(SettingsStore::WriteOutcome::Pending, "the database is locked by another process");
+            return false;
+        }
+        log::error("settings: could not save ", pending.size(), " delayed writes to ", path, ": ",
+                   describe(db, rc), "; the values are kept for this session only");
+        noted(SettingsStore::WriteOutcome::NotSaved, describe(db, rc));
+        pending.clear();
+        return true;
+    }
+
+    int stepRc(const Statement& s) {
+        const int rc = sqlite3_step(s.get());
+        sqlite3_reset(s.get());
+        return rc == SQLITE_ROW ? SQLITE_DONE : rc;
     }
 
     void undoTo(std::size_t mark) {
@@ -453,9 +614,15 @@ struct SettingsStore::Impl {
     void transaction(const std::function<void()>& fn) {
         const bool outer = depth == 0;
         const std::size_t mark = undo.size();
-        if (db && !groupFailed && !step(outer ? begin : savepoint)) {
-            log::error("settings: could not start a grouped write in ", path, ": ", sqlite3_errmsg(db));
-            groupFailed = true;
+        if (outer && db && !drain()) groupQueued = true;  // older writes wait: the group waits behind them
+        if (db && !groupFailed && !groupQueued) {
+            const int rc = stepRc(outer ? begin : savepoint);
+            if (outer && isBusy(rc)) {
+                groupQueued = true;
+            } else if (rc != SQLITE_DONE) {
+                log::error("settings: could not start a grouped write in ", path, ": ", sqlite3_errmsg(db));
+                groupFailed = true;
+            }
         }
         ++depth;
         try {
@@ -465,33 +632,52 @@ struct SettingsStore::Impl {
             undoTo(mark);
             if (db && outer) {
                 if (!sqlite3_get_autocommit(db)) step(rollback);
-            } else if (db && !groupFailed) {
+            } else if (db && !groupFailed && !groupQueued) {
                 step(rollbackTo);
                 step(release);
             }
-            if (outer) groupFailed = false;
+            if (outer) groupFailed = groupQueued = false;
             throw;
         }
         --depth;
         if (!outer) {
-            if (db && !groupFailed) step(release);
+            if (db && !groupFailed && !groupQueued) step(release);
             return;
         }
-        if (db && !groupFailed && !step(commit)) {
-            log::error("settings: could not commit a grouped write to ", path, ": ", sqlite3_errmsg(db));
-            groupFailed = true;
+        if (!db) {
+            noted(SettingsStore::WriteOutcome::NotSaved, "settings are kept in memory only");
+        } else if (!groupFailed && !groupQueued) {
+            const int rc = stepRc(commit);
+            if (isBusy(rc)) {
+                if (!sqlite3_get_autocommit(db)) step(rollback);
+                groupQueued = true;
+            } else if (rc != SQLITE_DONE) {
+                log::error("settings: could not commit a grouped write to ", path, ": ", sqlite3_errmsg(db));
+                groupFailed = true;
+            } else {
+                noted(SettingsStore::WriteOutcome::Saved);
+            }
         }
         if (db && groupFailed) {
             if (!sqlite3_get_autocommit(db)) step(rollback);
             log::error("settings: a grouped write to ", path,
                        " was not saved; none of its values reached the disk, all are kept for this session");
+            noted(SettingsStore::WriteOutcome::NotSaved, "a grouped write could not be committed");
+        } else if (db && groupQueued) {
+            // The whole group joins the queue, which lands in one transaction: still all or nothing.
+            for (const auto& [key, old] : undo)
+                if (auto it = values.find(key); it != values.end()) pending.insert_or_assign(key, it->second);
+            if (!drain())
+                log::warn("settings: ", path, " is locked by another process; a grouped write is kept and saved "
+                          "once the lock goes away");
         }
-        groupFailed = false;
+        groupFailed = groupQueued = false;
         undo.clear();
     }
 
     void flush() {
         if (!db || depth > 0) return;
+        drain();
         int frames = 0, copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied);
         if (rc != SQLITE_OK)
@@ -549,6 +735,14 @@ const fs::path& SettingsStore::path() const { return impl_->path; }
 std::optional<fs::path> SettingsStore::movedAside() const { return impl_->moved; }
 
 bool SettingsStore::persistent() const { return impl_->db != nullptr; }
+
+SettingsStore::WriteOutcome SettingsStore::lastWrite() const { return impl_->lastOutcome; }
+
+const std::string& SettingsStore::lastWriteProblem() const { return impl_->lastProblem; }
+
+bool SettingsStore::retryPending() { return impl_->pending.empty() || impl_->drain(); }
+
+std::size_t SettingsStore::pendingWrites() const { return impl_->pending.size(); }
 
 std::vector<std::pair<std::string, std::string>> SettingsStore::dump() const {
     std::vector<std::pair<std::string, std::string>> out;

@@ -5,11 +5,18 @@
 // Contract:
 // - Reads are served from an in-memory copy loaded at open.
 // - Every write is committed at once, in its own transaction, before the call returns;
-//   a process killed after a write returned keeps that write.
+//   a process killed after a write returned keeps that write. The exception: while
+//   another process holds the database's write lock, a write waits only briefly, then
+//   joins a queue that retryPending() (called by the engine every frame) commits in
+//   order once the lock goes away, and the store's destruction tries one last time.
 // - flush() forces the database to stable storage (a checkpoint and fsync).
 // - A key holds one value of one type; writing another type replaces it.
-// - A damaged or unreadable database is moved aside (renamed with a ".damaged-<time>"
-//   suffix, never deleted), an error line names both paths, and a fresh store starts.
+// - A damaged database (a failed integrity check, or a read error on a file that opened)
+//   is moved aside (renamed with a ".damaged-<time>" suffix, never deleted), an error
+//   line names both paths, and a fresh store starts with every row that could still be
+//   read. A file that merely cannot be opened (permissions, no file handles left, a
+//   folder in the way) is left alone: the store runs from memory and tries again at
+//   the next start.
 // - A write that cannot be committed (disk full, read-only folder) logs an error line
 //   and keeps the in-memory value, so the running game stays consistent.
 // - A folder that cannot be written at open leaves the store working in memory only
@@ -47,6 +54,16 @@ public:
     bool hasKey(std::string_view key) const;
     // Does nothing inside transaction(): only committed data can be flushed.
     void flush();
+
+    // What became of the last write (or group of writes).
+    enum class WriteOutcome { Saved, Pending, NotSaved };
+    WriteOutcome lastWrite() const;
+    // Why the last write was not saved (empty when it was).
+    const std::string& lastWriteProblem() const;
+    // Commits the writes that waited on another process's lock; true when none wait.
+    // Cheap when the queue is empty.
+    bool retryPending();
+    std::size_t pendingWrites() const;
 
     // Several writes that must land together or not at all (a win's coins and its unlock).
     // Writes inside fn join one transaction; nested calls join the outer one.

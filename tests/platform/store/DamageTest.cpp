@@ -255,3 +255,226 @@ TEST_F(StoreTest, FullDiskAtOpenKeepsTheFileAndShowsItsValues) {
     EXPECT_FALSE(s.movedAside());
     EXPECT_EQ(s.getInt("coins"), 1234);
 }
+
+// --- files that cannot be opened are no damage ------------------------------------------
+
+namespace {
+
+int openDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Lowers the open-file limit to what is open now, so the next open fails with EMFILE.
+class NoFreeHandles {
+public:
+    NoFreeHandles() {
+        getrlimit(RLIMIT_NOFILE, &old_);
+        rlimit lowered = old_;
+        lowered.rlim_cur = rlim_t(openDescriptors() - 1);  // less the one that counted them
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeHandles() { setrlimit(RLIMIT_NOFILE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+struct Obstacle {
+    const char* name;
+    // Puts the obstacle in place; returns the guard that lifts it (or null), and false
+    // when the obstacle cannot be made for this user.
+    std::function<bool(const fs::path& file, std::shared_ptr<void>& guard)> place;
+    std::function<void(const fs::path& file)> lift;
+};
+
+void PrintTo(const Obstacle& o, std::ostream* os) { *os << o.name; }
+
+class UnopenableFile : public StoreTest, public ::testing::WithParamInterface<Obstacle> {};
+
+}  // namespace
+
+TEST_P(UnopenableFile, IsLeftAloneAndReadAgainAtTheNextStart) {
+    {
+        SettingsStore s(file);
+        s.setInt("coins", 77);
+    }
+    const std::string original = readBytes(file);
+    {
+        std::shared_ptr<void> guard;
+        if (!GetParam().place(file, guard)) GTEST_SKIP() << "cannot make this obstacle for this user (root?)";
+        log::clearCapture();
+        SettingsStore s(file);
+        guard.reset();
+        EXPECT_FALSE(s.movedAside());
+        EXPECT_FALSE(s.persistent());
+        EXPECT_TRUE(errorLineNames({file.string(), "memory only"}));
+        EXPECT_EQ(log::count(log::Level::Error), 1u);  // said once
+        s.setInt("coins", 78);
+        EXPECT_EQ(s.getInt("coins"), 78);
+        EXPECT_EQ(s.lastWrite(), SettingsStore::WriteOutcome::NotSaved);
+    }
+    GetParam().lift(file);
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find("damaged"), std::string::npos) << e.path();
+    EXPECT_TRUE(readBytes(file) == original);
+    SettingsStore s(file);
+    EXPECT_TRUE(s.persistent());
+    EXPECT_EQ(s.getInt("coins"), 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, UnopenableFile,
+    ::testing::Values(
+        Obstacle{"PermissionDenied",
+                 [](const fs::path& f, std::shared_ptr<void>&) {
+                     fs::permissions(f, fs::perms::none);
+                     return !std::ifstream(f);
+                 },
+                 [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
+        Obstacle{"TooManyOpenFiles",
+                 [](const fs::path&, std::shared_ptr<void>& guard) {
+                     guard = std::make_shared<NoFreeHandles>();
+                     return true;
+                 },
+                 [](const fs::path&) {}},
+        Obstacle{"FolderWhereTheLogBelongs",
+                 [](const fs::path& f, std::shared_ptr<void>&) { return fs::create_directory(withSuffix(f, "-wal")); },
+                 [](const fs::path& f) { fs::remove(withSuffix(f, "-wal")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- salvage ------------------------------------------------------------------------------
+
+TEST_F(StoreTest, OneBadPageLosesOnlyTheKeysOnIt) {
+    constexpr int kKeys = 2000;
+    {
+        SettingsStore s(file);
+        s.transaction([&] {
+            for (int i = 0; i < kKeys; ++i) s.setInt("progress.key" + std::to_string(10000 + i), i);
+        });
+    }
+    std::string bytes = readBytes(file);
+    const std::size_t pages = bytes.size() / 4096;
+    ASSERT_GE(pages, 15u);
+    bytes.replace(pages / 2 * 4096, 4096, garbage(4096));  // one leaf in the middle
+    writeBytes(file, bytes);
+
+    std::size_t recovered = 0;
+    {
+        SettingsStore s(file);
+        ASSERT_TRUE(s.movedAside());
+        EXPECT_TRUE(readBytes(*s.movedAside()) == bytes);  // the original is kept as found
+        recovered = s.dump().size();
+        EXPECT_GE(recovered, std::size_t(kKeys * 9 / 10));
+        EXPECT_LT(recovered, std::size_t(kKeys));
+        EXPECT_TRUE(errorLineNames({file.string(), std::to_string(recovered) + " keys"}));
+        EXPECT_EQ(s.getInt("progress.key10000", -1), 0);     // first
+        EXPECT_EQ(s.getInt("progress.key11999", -1), 1999);  // and last survive
+    }
+    SettingsStore s(file);  // what was rescued is on disk in the fresh store
+    EXPECT_FALSE(s.movedAside());
+    EXPECT_EQ(s.dump().size(), recovered);
+}
+
+// --- a crash, then a disk that refuses writes ---------------------------------------------
+
+TEST_F(StoreTest, ReadOnlyFallbackReadsTheWriteAheadLog) {
+    {
+        SettingsStore s(file);
+        s.setInt("coins", 1);
+    }
+    {
+        // A session that died before checkpointing: its last value is only in the log.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 2 WHERE key = 'coins'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    fs::remove(withSuffix(file, "-shm"));
+    const std::string mainBytes = readBytes(file), logBytes = readBytes(withSuffix(file, "-wal"));
+    ASSERT_FALSE(logBytes.empty());
+    {
+        FileSizeLimit limit(1024);  // the -shm index cannot be made
+        SettingsStore s(file);
+        EXPECT_FALSE(s.persistent());
+        EXPECT_FALSE(s.movedAside());
+        EXPECT_EQ(s.getInt("coins"), 2);
+    }
+    EXPECT_TRUE(readBytes(file) == mainBytes);
+    EXPECT_TRUE(readBytes(withSuffix(file, "-wal")) == logBytes);
+}
+
+// --- another process holds the write lock -------------------------------------------------
+
+namespace {
+
+// A second connection that holds the database's write lock while it lives.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+TEST_F(StoreTest, WritesUnderAnotherProcesssLockWaitInOrderAndLandWhenItGoes) {
+    SettingsStore s(file);
+    s.setInt("coins", 1);
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.ok());
+
+    s.setInt("coins", 2);
+    EXPECT_EQ(s.lastWrite(), SettingsStore::WriteOutcome::Pending);
+    EXPECT_FALSE(s.lastWriteProblem().empty());
+    s.transaction([&] {
+        s.setInt("coins", 3);
+        s.setInt("unlockedlevel", 4);
+    });
+    EXPECT_EQ(s.lastWrite(), SettingsStore::WriteOutcome::Pending);
+    EXPECT_THROW(s.transaction([&] {
+        s.setInt("unlockedlevel", 99);
+        throw 1;
+    }),
+                 int);
+    EXPECT_EQ(s.getInt("coins"), 3);
+    EXPECT_EQ(s.getInt("unlockedlevel"), 4);
+    EXPECT_FALSE(s.retryPending());
+    EXPECT_EQ(s.pendingWrites(), 2u);
+
+    lock.release();
+    EXPECT_TRUE(s.retryPending());
+    EXPECT_EQ(s.lastWrite(), SettingsStore::WriteOutcome::Saved);
+    s.setInt("after", 5);
+    EXPECT_EQ(s.lastWrite(), SettingsStore::WriteOutcome::Saved);
+    SettingsStore again(file);
+    EXPECT_EQ(again.getInt("coins"), 3);
+    EXPECT_EQ(again.getInt("unlockedlevel"), 4);
+    EXPECT_EQ(again.getInt("after"), 5);
+}
+
+TEST_F(StoreTest, WritesStillWaitingAtCloseAreSavedOnce) {
+    {
+        SettingsStore s(file);
+        WriteLock lock(file);
+        s.setInt("coins", 9);
+        ASSERT_EQ(s.pendingWrites(), 1u);
+    }  // the lock went first: the last try at close lands it
+    SettingsStore s(file);
+    EXPECT_EQ(s.getInt("coins"), 9);
+}
