@@ -126,3 +126,15 @@ static void BM_SettingsCommittedWrite(benchmark::State& state) {
     for (auto _ : state) store.setInt("money", ++i);
 }
 BENCHMARK(BM_SettingsCommittedWrite)->Unit(benchmark::kMicrosecond);
+
+// describeObject on a chain of objects as deep as the argument: the driver's "dump PATH deep".
+void BM_DescribeDeepChain(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    Engine engine(EngineOptions{.dataDir = tempDir("describe")});
+    SceneObject* top = engine.scene().createObject("Top");
+    SceneObject* o = top;
+    for (int i = 0; i < state.range(0); ++i) o = engine.scene().createObject("Level" + std::to_string(i), o);
+    for (auto _ : state) benchmark::DoNotOptimize(describeObject(*top, true));
+}
+BENCHMARK(BM_DescribeDeepChain)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+

@@ -8,6 +8,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/JsonLimits.h"
 #include "platform/scene/SceneFile.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,8 @@ World& world() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     World& w = world();
     furrow::log::clearCapture();
+    // As the game reads scene files: nesting beyond the cap is a file error before parsing.
+    if (!furrow::jsonNestingError(std::string_view(reinterpret_cast<const char*>(data), size)).empty()) return 0;
     furrow::Json doc = furrow::Json::parse(data, data + size, nullptr, false);
     if (doc.is_discarded()) return 0;
     // A template file is one object; a scene file lists them.

@@ -1,12 +1,15 @@
 #include "app/CommandDriver.h"
+#include "app/Options.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/JsonLimits.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/store/SettingsStore.h"
@@ -111,6 +114,23 @@ double parseNumber(const std::string& text, const char* what) {
     return v;
 }
 
+// A number that must fit a float: a finite double beyond its range would become infinity.
+float parseFloat(const std::string& text, const char* what) {
+    const double v = parseNumber(text, what);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        fail(std::string(what) + " " + text + " is too large for a float");
+    return static_cast<float>(v);
+}
+
+// Frames for a span of headless real time; the quotient is checked before rounding.
+long long framesFor(double seconds, double frameTime) {
+    const double frames = seconds / frameTime;
+    if (!(frames <= kMaxFrameCount))
+        fail(std::to_string(seconds) + " s at a frame time of " + std::to_string(frameTime) + " s is more than " +
+             std::to_string(static_cast<long long>(kMaxFrameCount)) + " frames");
+    return std::llround(frames);
+}
+
 bool parseUpDown(const std::string& text) {
     if (text == "down") return true;
     if (text == "up") return false;
@@ -119,6 +139,7 @@ bool parseUpDown(const std::string& text) {
 
 Json parseJson(const std::string& text) {
     if (text.empty()) fail("needs a JSON value");
+    if (std::string deep = jsonNestingError(text); !deep.empty()) fail("the JSON value is " + deep);
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -308,7 +329,7 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
         } else {
             double s = parseNumber(n, "the number of seconds");
             if (s < 0 || s > 1e9) fail("the number of seconds must be from 0 to 1e9");
-            frames = std::llround(s / engine.options().headlessFrameTime);
+            frames = framesFor(s, engine.options().headlessFrameTime);
         }
         advanceFrames(frames);
         emit({{"ok", command}, {"frames", frames}, {"frame", clock.frameCount}, {"time", clock.time}});
@@ -331,10 +352,10 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
     }
     if (command == "axis") {
         std::string name = args.word("an axis name");
-        double v = parseNumber(args.word("a value"), "the axis value");
+        const float v = parseFloat(args.word("a value"), "the axis value");
         args.end();
-        engine.input().setAxis(name, static_cast<float>(v));
-        emit({{"ok", command}, {"axis", name}, {"value", static_cast<float>(v)}});
+        engine.input().setAxis(name, v);
+        emit({{"ok", command}, {"axis", name}, {"value", v}});
         return;
     }
     if (command == "key") {
@@ -558,8 +579,7 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
                     fail("set int: '" + text + "' is not a whole number in the integer range");
                 store.setInt(key, static_cast<int>(n));
             } else if (type == "float") {
-                double v = parseNumber(text, "a float value");
-                store.setFloat(key, static_cast<float>(v));
+                store.setFloat(key, parseFloat(text, "the float value"));
             } else if (type == "string") {
                 store.setString(key, text);
             } else {
@@ -592,10 +612,10 @@ void CommandDriver::dispatch(const std::string& command, Cursor& args) {
     }
     if (command == "timescale") {
         if (auto w = args.optionalWord()) {
-            double v = parseNumber(*w, "the time scale");
+            const float v = parseFloat(*w, "the time scale");
             if (v < 0) fail("the time scale must be 0 or more");
             args.end();
-            clock.timeScale = static_cast<float>(v);
+            clock.timeScale = v;
         }
         emit({{"timescale", clock.timeScale}});
         return;

@@ -177,6 +177,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.error = "--frames and --seconds cannot be used together";
         return r;
     }
+    if (r.options.seconds && !(*r.options.seconds / r.options.frameTime <= kMaxFrameCount)) {
+        r.error = "--seconds " + std::to_string(*r.options.seconds) + " at --frame-time " +
+                  std::to_string(r.options.frameTime) + " is more frames than a run can count";
+        return r;
+    }
     const Options& o = r.options;
     if (o.command == Command::Run) {
         if (o.autopilot && o.level.has_value() == o.campaign) r.error = "--autopilot needs one of --level N and --campaign";

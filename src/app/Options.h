@@ -11,6 +11,10 @@ namespace furrow::app {
 
 enum class Command { Run, Validate, Types, Help, Version };
 
+// The most frames a run counts exactly (2^53: every frame number still fits a double);
+// seconds over a frame time beyond it are refused before they are rounded.
+constexpr double kMaxFrameCount = 9007199254740992.0;
+
 struct Options {
     Command command = Command::Run;
     bool headless = false;

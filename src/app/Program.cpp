@@ -49,6 +49,11 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
         if (*options.script == "-") {
             script = &in;
         } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(*options.script, ec)) {
+                err << "furrow: the script '" << *options.script << "' is a folder, not a file\n";
+                return 2;
+            }
             file.open(*options.script, std::ios::binary);
             if (!file) {
                 err << "furrow: cannot open the script '" << *options.script << "'\n";

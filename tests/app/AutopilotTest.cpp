@@ -13,6 +13,7 @@
 #include "game/core/Level_Manager.h"
 #include "game/farming/FarmingMachinery.h"
 #include "platform/log/Log.h"
+#include "platform/net/StreamingPath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/VehicleController.h"
@@ -285,7 +286,14 @@ TEST(AutopilotReplay, ABrokenTapeNamesTheFileAndTheLine) {
                             Broken{"NotJson", head + "\n{\"f\":3,\n", "line 2: not JSON"},
                             Broken{"OutOfOrder", head + "\n{\"f\":5}\n{\"f\":4}\n{\"end\":9}\n", "line 3: frame 4 is out of order"},
                             Broken{"BadAxis", head + "\n{\"f\":5,\"axes\":{\"Vertical\":\"up\"}}\n{\"end\":9}\n", "line 2: axis \"Vertical\" must be a number"},
-                            Broken{"CutShort", head + "\n{\"f\":5}\n", "no end line"}}) {
+                            Broken{"CutShort", head + "\n{\"f\":5}\n", "no end line"},
+                            Broken{"EndBeyondARun", head + "\n{\"end\":1000000000000000}\n", "line 2: \"end\" must be a frame number from 0 to 100000000"},
+                            Broken{"FrameBeyondARun", head + "\n{\"f\":200000000}\n{\"end\":200000001}\n", "line 2: frame 200000000 is beyond"},
+                            Broken{"StartBeyondARun", R"({"tape":"furrow-input","version":1,"start":{"mode":"level","levels":7},"frameTime":0.02,"firstFrame":1e15})" "\n{\"end\":9}\n", "line 1: \"firstFrame\""},
+                            Broken{"FrameOfFiveSeconds", head + "\n{\"f\":5,\"dt\":5}\n{\"end\":9}\n", "line 2: a frame's length \"dt\" must be at most 1 second"},
+                            Broken{"UnknownMode", R"({"tape":"furrow-input","version":1,"start":{"mode":"sandbox","levels":7},"frameTime":0.02})" "\n{\"end\":9}\n", "line 1: \"start\".\"mode\" must be"},
+                            Broken{"Level99", R"({"tape":"furrow-input","version":1,"start":{"mode":"level","levels":99},"frameTime":0.02})" "\n{\"end\":9}\n", "line 1: \"start\".\"levels\" must be a level from 0 to 29, not 99"},
+                            Broken{"DeepLine", head + "\n" + std::string(5000, '[') + std::string(5000, ']') + "\n", "line 2: not JSON: nested deeper"}}) {
         SCOPED_TRACE(b.name);
         auto file = dir / (std::string(b.name) + ".tape");
         std::ofstream(file) << b.text;
@@ -297,6 +305,44 @@ TEST(AutopilotReplay, ABrokenTapeNamesTheFileAndTheLine) {
     ProgramRun missing = runFurrow({"--headless", "--replay", (dir / "none.tape").string(), "--assets", kLevelAssets});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos) << missing.err;
+}
+
+TEST(ProgramStart, AFolderGivenAsTheScriptIsABadCommandLine) {
+    const auto dir = freshDir("furrow-program-script-dir");
+    std::filesystem::create_directories(dir / "scripts");
+    ProgramRun r = runFurrow({"--headless", "--script", (dir / "scripts").string(), "--assets", kLevelAssets,
+                              "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is a folder, not a file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(ProgramStart, TypesListsEveryEnumWithItsNamesAndValues) {
+    ProgramRun r = runFurrow({"types"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json enums = Json::parse(r.out)["enums"];
+    EXPECT_EQ(enums["CropStatus"], Json::parse(R"({"Plained": 0, "Plowed": 1, "SowedSeeds": 2, "Waterd": 3,
+        "Pesticide_Sprayed": 4, "Riped": 5, "Cultivated": 6})"));
+    EXPECT_EQ(enums["FarmType"], Json::parse(R"({"Wheat": 0, "Corn": 1})"));
+    EXPECT_EQ(enums["MachineType"]["Harvestor_Wheat"], 0);
+    EXPECT_EQ(enums["MachineType"]["Tractor"], 8);
+}
+
+// A relative assets folder is made absolute once at start: the startup pictures are
+// file URLs that the streaming-folder guard only accepts with a full path.
+TEST(ProgramStart, ARelativeAssetsFolderBecomesAbsoluteAndItsPicturesAreServed) {
+    log::setEchoToStderr(false);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(FURROW_SOURCE_DIR);
+    Engine engine(EngineOptions{.assetsDir = "tests/../assets/", .dataDir = freshDir("furrow-program-relative")});
+    std::filesystem::current_path("/");   // a later change of folder must not move the assets
+    const std::filesystem::path assets = engine.options().assetsDir;
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(assets, std::filesystem::path(FURROW_SOURCE_DIR) / "assets");
+    const auto streaming = assets / "StreamingAssets";
+    const std::string url = "file:///" + streaming.string() + "/picture.png";   // as the consent screen builds it
+    StreamingPath resolved = resolveStreamingUrl(url, streaming);
+    EXPECT_TRUE(resolved.ok()) << resolved.error;
 }
 
 TEST(AutopilotReplay, ARecordingThatCannotBeSavedStopsBeforeTheRun) {

@@ -171,6 +171,9 @@ TEST_F(DriverFixture, ErrorsNameTheCommandObjectOrMemberAndTheRunGoesOn) {
         {"axis Horizontal", "axis: needs a value"},
         {"key Space sideways", "expected down or up"},
         {"timescale -1", "0 or more"},
+        {"timescale 1e39", "too large for a float"},
+        {"axis Horizontal 1e39", "too large for a float"},
+        {"pref set float k -1e39", "too large for a float"},
         {"dump /Tractor shallow", "expected 'deep' or nothing"},
         {"load Nowhere", "no scene 'Nowhere'"},
         {"load ../templates/x", "is not a scene name"},
@@ -258,6 +261,36 @@ TEST(DriverPrefs, AStoreKeptInMemoryRepliesThatNothingWasSaved) {
     EXPECT_NE(lines[0]["error"].get<std::string>().find("was not saved"), std::string::npos) << lines[0];
     EXPECT_FLOAT_EQ(engine.settings().getFloat("volume"), 0.5f);
     std::filesystem::remove_all(dir);
+}
+
+// Values read from a script that the run cannot hold are refused with an error line.
+TEST_F(DriverFixture, DeepJsonIsRefusedBeforeItIsParsedOrPrinted) {
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    auto lines = run("expect /Tractor Probe.count " + deep + "\nset /Tractor Probe.count " + deep + "\n");
+    ASSERT_EQ(lines.size(), 2u) << out.str().substr(0, 400);
+    for (const Json& l : lines) {
+        ASSERT_TRUE(l.contains("error")) << l.dump().substr(0, 400);
+        EXPECT_NE(l["error"].get<std::string>().find("nested deeper than 256 levels"), std::string::npos) << l["error"];
+    }
+    EXPECT_TRUE(driver.failed());   // an expect that cannot be checked fails the run
+    EXPECT_EQ(tractor->count, 0);
+    // A value as deep as the cap is still a value.
+    const std::string atCap = std::string(256, '[') + std::string(256, ']');
+    EXPECT_EQ(one("expect /Tractor Probe.count " + atCap)["ok"], false);
+}
+
+TEST(DriverFrames, SecondsOverATinyFrameTimeAreRefusedNotWrapped) {
+    log::setEchoToStderr(false);
+    Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = freshDir("furrow-app-driver-tiny"), .headlessFrameTime = 1e-300}};
+    std::ostringstream out;
+    CommandDriver driver{engine, out};
+    std::istringstream in("seconds 1\n");
+    driver.run(in);
+    auto lines = parseLines(out.str());
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    ASSERT_TRUE(lines[0].contains("error")) << lines[0];
+    EXPECT_NE(lines[0]["error"].get<std::string>().find("frames"), std::string::npos) << lines[0];
+    EXPECT_EQ(engine.clock().frameCount, 0);
 }
 
 TEST_F(DriverFixture, InputCommandsFollowWentDownThisFrame) {

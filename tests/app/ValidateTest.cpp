@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/Validate.h"
@@ -67,4 +71,55 @@ TEST(Validate, AMissingFolderOrBuildListIsAnError) {
     auto report = validateAssets(kData + "bad/templates");
     ASSERT_FALSE(report.ok());
     EXPECT_EQ(report.errors.front().file, "scenes/build.json");
+}
+
+// Files a level designer (or a damaged disk) can produce: each is a file error naming the
+// object and the field, never a crash, a wrapped value or gigabytes of copies.
+TEST(Validate, BoundsOnDepthCopiesCountsAndEnumsAreFileErrors) {
+    log::setEchoToStderr(false);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("furrow-validate-bounds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / "scenes" / name) << text; };
+    auto chain = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + close + "]}";
+    };
+    write("build.json", R"({"scenes": []})");
+    write("Deep.json", chain(10000));
+    write("Nest.json", chain(70));
+    write("Fine.json", chain(60));
+    write("Cubes.json", R"({"objects": [{"name": "A", "repeat": {"count": 1000}, "children": [
+        {"name": "B", "repeat": {"count": 1000}, "children": [{"name": "C", "repeat": {"count": 1000}}]}]}]})");
+    write("Wrap.json", R"({"objects": [{"name": "Row", "repeat": {"count": 4294967297}},
+        {"name": "Grid", "repeat": {"count": [2, 4294967297, 1]}}]})");
+    write("Crop.json", R"({"objects": [{"name": "Field", "components": [
+        {"type": "Field_Manager", "fields": {"cropStatus": 42, "farmType": -1}}]}]})");
+
+    auto report = validateAssets(dir);
+    const std::vector<Expected> expected = {
+        {"scenes/Deep.json", "", "", "nested deeper than 256 levels at line 1"},
+        {"scenes/Nest.json", "/L0/L1/L2", "children", "objects nest deeper than 64 levels"},
+        {"scenes/Cubes.json", "/A/B", "repeat", "more than 100000 copies in all"},
+        {"scenes/Wrap.json", "/Row", "repeat", "a count is 1 to 100000, not 4294967297"},
+        {"scenes/Wrap.json", "/Grid", "repeat", "a count is 1 to 100000, not 4294967297"},
+        {"scenes/Crop.json", "/Field", "Field_Manager.cropStatus", "42 is not a value of CropStatus"},
+        {"scenes/Crop.json", "/Field", "Field_Manager.farmType", "-1 is not a value of FarmType"},
+    };
+    for (const auto& e : expected) {
+        bool found = false;
+        for (const auto& got : report.errors)
+            found |= got.file == e.file && got.objectPath.find(e.objectPath) != std::string::npos &&
+                     got.field.find(e.field) != std::string::npos && got.text().find(e.fragment) != std::string::npos;
+        EXPECT_TRUE(found) << "no error for " << e.file << " " << e.objectPath << " " << e.field << " " << e.fragment;
+    }
+    EXPECT_EQ(report.errors.size(), expected.size());
+    if (report.errors.size() != expected.size())
+        for (const auto& got : report.errors) ADD_FAILURE() << got.text();
+    fs::remove_all(dir);
 }

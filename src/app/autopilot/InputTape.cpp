@@ -4,7 +4,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "game/core/Level_Manager.h"
 #include "platform/log/Log.h"
+#include "platform/scene/JsonLimits.h"
 #include "platform/runtime/Screen.h"
 #include "platform/store/SettingsStore.h"
 
@@ -16,6 +18,15 @@ namespace {
 
 constexpr const char* kTapeKind = "furrow-input";
 constexpr int kTapeVersion = 1;
+// About 19 days of play at 60 frames a second: more than any run records, few enough
+// that the replay of a forged tape still ends.
+constexpr std::int64_t kMaxTapeFrame = 100'000'000;
+constexpr int kLastLevel = game::Level_Manager::Total_Levels;
+
+bool frameNumber(const Json& v) {
+    return v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kMaxTapeFrame)) &&
+           v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= kMaxTapeFrame;
+}
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -175,6 +186,7 @@ bool InputTape::load(const std::filesystem::path& file, InputTape& out, std::str
         ++lineNo;
         if (text.empty() || text == "\r") continue;
         Json j;
+        if (std::string deep = jsonNestingError(text); !deep.empty()) return bad("not JSON: " + deep);
         try {
             j = Json::parse(text);
         } catch (const Json::parse_error& e) {
@@ -198,13 +210,25 @@ bool InputTape::load(const std::filesystem::path& file, InputTape& out, std::str
                     return bad("\"screen\" must be [width, height] in pixels");
                 out.screen = {s[0].get<int>(), s[1].get<int>()};
             }
+            if (!out.start.contains("mode") || !out.start["mode"].is_string() ||
+                (out.start["mode"] != "level" && out.start["mode"] != "campaign" && out.start["mode"] != "scene"))
+                return bad("\"start\".\"mode\" must be \"level\", \"campaign\" or \"scene\", not " +
+                           out.start.value("mode", Json()).dump());
+            if (out.start.contains("levels") &&
+                (!out.start["levels"].is_number_integer() || out.start["levels"].get<std::int64_t>() < 0 ||
+                 out.start["levels"].get<std::int64_t>() > kLastLevel))
+                return bad("\"start\".\"levels\" must be a level from 0 to " + std::to_string(kLastLevel) + ", not " +
+                           out.start["levels"].dump());
+            if (j.contains("firstFrame") && !frameNumber(j["firstFrame"]))
+                return bad("\"firstFrame\" must be a frame number from 0 to " + std::to_string(kMaxTapeFrame));
             out.firstFrame = j.value("firstFrame", std::int64_t{0});
             haveHeader = true;
             continue;
         }
         if (haveEnd) return bad("text after the end line");
         if (j.is_object() && j.contains("end")) {
-            if (!j["end"].is_number_integer()) return bad("\"end\" must be a whole frame number");
+            if (!frameNumber(j["end"]))
+                return bad("\"end\" must be a frame number from 0 to " + std::to_string(kMaxTapeFrame));
             out.endFrame = j["end"].get<std::int64_t>();
             if (out.endFrame < lastFrame) return bad("the end frame comes before the last recorded frame");
             out.outcome = j.value("outcome", Json());
@@ -215,6 +239,8 @@ bool InputTape::load(const std::filesystem::path& file, InputTape& out, std::str
         TapeFrame f;
         std::string why;
         if (!TapeFrame::fromJson(j, f, why)) return bad(why);
+        if (f.frame > kMaxTapeFrame) return bad("frame " + std::to_string(f.frame) + " is beyond what a run can hold");
+        if (f.realDelta && *f.realDelta > 1.0) return bad("a frame's length \"dt\" must be at most 1 second");
         if (f.frame <= lastFrame || f.frame <= out.firstFrame) return bad("frame " + std::to_string(f.frame) + " is out of order");
         lastFrame = f.frame;
         out.frames.push_back(std::move(f));

@@ -65,7 +65,14 @@ void Field_Manager::SetStatus(CropStatus _status) {
     furrow::engine().broadcastMessage(&object(), "InitilizeCrop", &object());
 }
 
-void Field_Manager::SetStatus(int _status) { SetStatus(static_cast<CropStatus>(_status)); }
+void Field_Manager::SetStatus(int _status) {
+    if (!furrow::enumHasValue<CropStatus>(_status)) {
+        furrow::log::warn("Field_Manager on ", object().path(), ": SetStatus(", _status,
+                          ") is not a CropStatus (0 to 6); the field keeps its stage");
+        return;
+    }
+    SetStatus(static_cast<CropStatus>(_status));
+}
 
 void Field_Manager::TaskCompletion() {
     triggerCounter += 1.0f;

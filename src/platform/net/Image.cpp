@@ -10,7 +10,9 @@
 namespace furrow {
 namespace {
 
-constexpr int kMaxSide = 16384;
+// The largest picture the game can use; a bigger one would cost its width x height x 4
+// bytes (1 GiB at 16384 x 16384) before it could be refused by anything downstream.
+constexpr int kMaxSide = 4096;
 
 DecodedImage refuse(std::string_view name, std::string why) {
     log::warn("net: cannot decode picture '", name, "': ", why);

@@ -21,7 +21,7 @@ struct DecodedImage {
     explicit operator bool() const { return image.has_value(); }
 };
 
-// Refuses anything but PNG or JPEG, pictures larger than 16384 pixels on a side, and
+// Refuses anything but PNG or JPEG, pictures larger than 4096 pixels on a side, and
 // corrupt data; a refusal logs one warning line naming `name`.
 DecodedImage decodeImage(std::span<const std::uint8_t> bytes, std::string_view name);
 

@@ -47,8 +47,9 @@ std::string decode(std::span<const std::uint8_t> bytes, int& w, int& h, std::vec
     // The header is checked first so that a forged size cannot ask for gigabytes.
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp))
         return std::string("corrupt picture (") + stbi_failure_reason() + ")";
-    if (w < 1 || h < 1 || w > Texture::kMaxSide || h > Texture::kMaxSide)
-        return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+    if (w < 1 || h < 1 || w > Texture::kMaxPictureSide || h > Texture::kMaxPictureSide)
+        return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is beyond " +
+               std::to_string(Texture::kMaxPictureSide) + " pixels on a side";
     stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
     if (!data) return std::string("corrupt picture (") + stbi_failure_reason() + ")";
     rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);

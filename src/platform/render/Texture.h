@@ -36,6 +36,8 @@ struct FloatRect {
 class Texture {
 public:
     static constexpr int kMaxSide = 16384;
+    // Pictures decoded from files and downloads: the largest the game can use.
+    static constexpr int kMaxPictureSide = 4096;
 
     // Sizes are clamped to 1..kMaxSide pixels (with a warning).
     Texture(int width, int height, Color fill = {1, 1, 1, 1}, std::string name = "Texture");

@@ -30,6 +30,15 @@ bool SceneLoad::isDone() const {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = defaultAssetsRoot();
+    // Once, at start: file URLs and the streaming-folder guard need the full path, and a
+    // later change of the working folder must not move the assets.
+    std::error_code ec;
+    if (auto full = std::filesystem::absolute(options_.assetsDir, ec).lexically_normal(); !ec) {
+        if (full.filename().empty() && full.has_relative_path()) full = full.parent_path();   // no trailing slash
+        options_.assetsDir = full;
+    }
+    // A headless frame may be as long as --frame-time allows; a stall beyond both still counts as the cap.
+    clock_.maxDeltaTime = std::max(clock_.maxDeltaTime, static_cast<float>(options_.headlessFrameTime));
     if (options_.dataDir.empty()) options_.dataDir = SettingsStore::defaultDataDir();
     previous_ = g_engine;
     g_engine = this;

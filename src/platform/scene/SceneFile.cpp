@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/AssetCache.h"
+#include "platform/scene/JsonLimits.h"
 #include "platform/scene/Scene.h"
 
 namespace furrow {
@@ -105,8 +106,13 @@ std::shared_ptr<Json> SceneLoader::parseFile(const std::filesystem::path& file, 
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    if (std::string deep = jsonNestingError(text); !deep.empty()) {
+        errors.push_back({file.string(), "", "", "malformed JSON: " + deep});
+        return nullptr;
+    }
     try {
-        return std::make_shared<Json>(Json::parse(buffer.str()));
+        return std::make_shared<Json>(Json::parse(text));
     } catch (const Json::parse_error& e) {
         errors.push_back({file.string(), "", "", std::string("malformed JSON: ") + e.what()});
         return nullptr;
@@ -182,23 +188,43 @@ void SceneLoader::buildRepeated(const Json& node, LoadContext& ctx, const std::s
     const std::string path = parentPath + "/" + name;
     const Json& rep = node["repeat"];
     // Data from disk decides the count, so it is bounded before anything is built.
-    constexpr long long kMaxCopies = 100000;
     int count[3] = {1, 1, 1};
     bool line = false;   // a single count steps the whole vector per copy
     glm::vec3 step(0.0f);
-    bool ok = rep.is_object() && rep.contains("count");
-    if (ok) {
-        const Json& c = rep["count"];
-        if (c.is_number_integer()) count[0] = c.get<int>(), line = true;
-        else if (c.is_array() && c.size() == 3 && c[0].is_number_integer() && c[1].is_number_integer() && c[2].is_number_integer())
-            for (int i = 0; i < 3; ++i) count[i] = c[i].get<int>();
-        else ok = false;
-    }
-    for (int i = 0; ok && i < 3; ++i) ok = count[i] >= 1;
-    if (!ok || static_cast<long long>(count[0]) * count[1] * count[2] > kMaxCopies) {
-        ctx.error(path, "repeat", "expected {\"count\": n or [nx, ny, nz] (each at least 1, at most 100000 copies), \"step\": [dx, dy, dz]}");
+    if (!rep.is_object() || !rep.contains("count")) {
+        ctx.error(path, "repeat", "expected {\"count\": n or [nx, ny, nz], \"step\": [dx, dy, dz]}");
         return;
     }
+    const Json& c = rep["count"];
+    // Read wide, so a count past the integer range is refused instead of wrapping.
+    auto readCount = [&](const Json& v, int& out) {
+        if (!v.is_number_integer()) return false;
+        if (v.is_number_unsigned() ? v.get<unsigned long long>() > std::uint64_t(kMaxCopies)
+                                   : (v.get<long long>() < 1 || v.get<long long>() > kMaxCopies)) {
+            ctx.error(path, "repeat", "a count is 1 to " + std::to_string(kMaxCopies) + ", not " + v.dump());
+            return false;
+        }
+        out = v.get<int>();
+        return true;
+    };
+    const std::size_t errorsAtCount = ctx.errors().size();
+    bool ok = false;
+    if (c.is_number_integer()) ok = readCount(c, count[0]), line = true;
+    else if (c.is_array() && c.size() == 3) ok = readCount(c[0], count[0]) && readCount(c[1], count[1]) && readCount(c[2], count[2]);
+    if (!ok) {
+        if (ctx.errors().size() == errorsAtCount)
+            ctx.error(path, "repeat", "expected n or [nx, ny, nz], whole numbers from 1 to " + std::to_string(kMaxCopies));
+        return;
+    }
+    const long long copies = static_cast<long long>(count[0]) * count[1] * count[2];
+    if (copies > kMaxCopies || ctx.copies + copies > kMaxCopies) {
+        ctx.error(path, "repeat", copies > kMaxCopies
+                                      ? "makes " + std::to_string(copies) + " copies, more than " + std::to_string(kMaxCopies)
+                                      : "the repeats of this file, nested ones multiplied, make more than " +
+                                            std::to_string(kMaxCopies) + " copies in all");
+        return;
+    }
+    ctx.copies += copies;
     for (auto it = rep.begin(); it != rep.end(); ++it)
         if (it.key() != "count" && it.key() != "step") ctx.error(path, "repeat." + it.key(), "unknown key in a repeat");
     if (rep.contains("step")) {
@@ -233,6 +259,16 @@ std::unique_ptr<SceneObject> SceneLoader::buildObject(const Json& node, LoadCont
         ctx.error(parentPath.empty() ? "/" : parentPath, "", "an object must be a JSON object");
         return nullptr;
     }
+    // Building recurses per level, so the depth is bounded before the stack is.
+    if (ctx.depth >= kMaxDepth) {
+        ctx.error(myPath, "children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels (templates included)");
+        return nullptr;
+    }
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(ctx.depth);
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!knownObjectKey(it.key())) ctx.error(myPath, it.key(), "unknown key on an object");
 
@@ -472,10 +508,13 @@ Json getField(const Component& component, std::string_view field, bool* found) {
     return f->write(t.fromConstComponent(&component));
 }
 
-Json describeObject(const SceneObject& o, bool recursive) {
+namespace {
+// Each object's path is its parent's plus its name, and every subtree is moved into its
+// parent, never copied: the work grows with the size of the answer, not with depth cubed.
+Json describeAt(const SceneObject& o, const std::string& path, bool recursive) {
     Json j;
     j["name"] = o.name();
-    j["path"] = o.path();
+    j["path"] = path;
     j["tag"] = o.tag();
     j["layer"] = o.layer();
     j["active"] = o.activeSelf();
@@ -491,20 +530,20 @@ Json describeObject(const SceneObject& o, bool recursive) {
         if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
         Json fields = Json::object();
         for (auto& f : c->type().fields) fields[f.name] = f.write(c->type().fromConstComponent(c.get()));
-        cj["fields"] = fields;
-        comps.push_back(cj);
+        cj["fields"] = std::move(fields);
+        comps.push_back(std::move(cj));
     }
-    j["components"] = comps;
-    if (recursive) {
-        Json kids = Json::array();
-        for (auto* c : o.children()) kids.push_back(describeObject(*c, true));
-        j["children"] = kids;
-    } else {
-        Json names = Json::array();
-        for (auto* c : o.children()) names.push_back(c->name());
-        j["children"] = names;
+    j["components"] = std::move(comps);
+    Json kids = Json::array();
+    for (auto* c : o.children()) {
+        if (recursive) kids.push_back(describeAt(*c, path + "/" + c->name(), true));
+        else kids.push_back(c->name());
     }
+    j["children"] = std::move(kids);
     return j;
 }
+}  // namespace
+
+Json describeObject(const SceneObject& o, bool recursive) { return describeAt(o, o.path(), recursive); }
 
 }  // namespace furrow

@@ -18,6 +18,9 @@
 // With "repeat", the object is built nx x ny x nz times, copy (i, j, k) moved by
 // (i dx, j dy, k dz) (with a single count n, copy i moved by i x step) and named "<name>_<index>", the index
 // counting x fastest: a field of tiles is one object with its size in one place.
+// Each count is 1 to 100000, and the repeats of one scene (nested ones multiplied,
+// templates included) make at most 100000 copies in all. Objects nest at most 64 deep,
+// template roots counted.
 //
 // References in field values:
 //   object      "/Root/Child" from the scene's roots; "Child/Leaf" or "." relative to
@@ -76,6 +79,8 @@ public:
     void resolve(const std::vector<SceneObject*>& roots);
 
     std::vector<std::string> templateStack;   // to refuse a template that includes itself
+    int depth = 0;                            // objects being built, outermost first
+    long long copies = 0;                     // made by repeats so far, across the whole scene
 
 private:
     std::string file_;
@@ -85,6 +90,9 @@ private:
 
 class SceneLoader {
 public:
+    static constexpr int kMaxDepth = 64;
+    static constexpr long long kMaxCopies = 100000;
+
     explicit SceneLoader(std::filesystem::path assetsDir);
 
     struct Result {

@@ -148,6 +148,12 @@ std::string demangledName(const char* mangled) {
 
 void throwBind(const std::string& message) { throw BindError(message); }
 
+std::string enumValueList(const std::vector<std::pair<std::string, int>>& values) {
+    std::string out;
+    for (const auto& [name, value] : values) out += (out.empty() ? "" : ", ") + name + " " + std::to_string(value);
+    return out;
+}
+
 std::string jsonKind(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";

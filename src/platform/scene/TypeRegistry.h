@@ -121,6 +121,18 @@ struct EnumNames {
     static constexpr bool known = false;
 };
 
+// True when v is one of E's named values; any value passes for an enum without names.
+template <class E>
+bool enumHasValue(int v) {
+    if constexpr (EnumNames<E>::known) {
+        for (const auto& named : EnumNames<E>::values())
+            if (named.second == v) return true;
+        return false;
+    } else {
+        return true;
+    }
+}
+
 template <class T>
 class Binder;
 

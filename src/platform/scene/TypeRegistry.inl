@@ -96,6 +96,20 @@ struct FieldCodec<std::string> {
     static Json write(const std::string& v) { return v; }
 };
 
+namespace detail {
+std::string enumValueList(const std::vector<std::pair<std::string, int>>& values);
+
+// Puts a field's enum (or the enum of its array) in the registry, so "types" lists it.
+template <class F>
+void listEnumOf() {
+    if constexpr (std::is_enum_v<F>) {
+        if constexpr (EnumNames<F>::known) TypeRegistry::get().addEnum(EnumNames<F>::name, EnumNames<F>::values());
+    } else if constexpr (requires { typename F::value_type; } && !std::is_same_v<F, std::string>) {
+        listEnumOf<typename F::value_type>();
+    }
+}
+}  // namespace detail
+
 // Enums: by name (when EnumNames<E> is specialised) or by value.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -104,7 +118,17 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         else return "enum";
     }
     static void read(const Json& j, E& out, LoadContext&) {
-        if (j.is_number_integer()) { out = static_cast<E>(j.get<int>()); return; }
+        if (j.is_number_integer()) {
+            // A number outside the named values would reach code that indexes by it.
+            const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                                                     : j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+            if (!fits || !enumHasValue<E>(j.get<int>())) {
+                if constexpr (EnumNames<E>::known) detail::throwBind(j.dump() + " is not a value of " + EnumNames<E>::name + " (" + detail::enumValueList(EnumNames<E>::values()) + ")");
+                else detail::throwBind(j.dump() + " is out of the enum's range");
+            }
+            out = static_cast<E>(j.get<int>());
+            return;
+        }
         if constexpr (EnumNames<E>::known) {
             if (j.is_string()) {
                 auto s = j.get<std::string>();
@@ -377,6 +401,7 @@ Binder<T>& Binder<T>::field(std::string name, F T::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldCodec<F>::typeName();
+    detail::listEnumOf<F>();
     f.read = [member](void* o, const Json& j, LoadContext& ctx) { FieldCodec<F>::read(j, static_cast<T*>(o)->*member, ctx); };
     f.write = [member](const void* o) { return FieldCodec<F>::write(static_cast<const T*>(o)->*member); };
     f.copy = [member](const void* from, void* to) { static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member; };

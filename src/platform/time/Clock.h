@@ -13,7 +13,8 @@ struct Clock {
     double timeSinceLoad = 0.0;       // scaled, since the current scene was loaded
     double unscaledTime = 0.0;        // real, since the engine started
     float fixedDeltaTime = 0.02f;     // scaled length of one fixed step
-    float maxDeltaTime = 1.0f / 3.0f; // a longer real frame (a stall) counts as this long
+    float maxDeltaTime = 1.0f / 3.0f; // a longer real frame (a stall) counts as this long; the engine
+                                      // raises it to its headless frame time
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
 

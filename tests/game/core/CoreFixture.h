@@ -23,9 +23,11 @@ inline std::filesystem::path makeTempDir(const char* stem) {
 
 class CoreTest : public ::testing::Test {
 protected:
-    CoreTest()
+    // frameTime: the real length of a headless frame, as --frame-time sets it.
+    explicit CoreTest(double frameTime = 1.0 / 60.0)
         : dir_(makeTempDir("furrow-game-core")),
-          engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data"}) {
+          engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data",
+                                       .headlessFrameTime = frameTime}) {
         furrow::log::setEchoToStderr(false);
         furrow::log::clearCapture();
     }

@@ -13,7 +13,7 @@ namespace {
 
 class TimeControlTest : public CoreTest {
 protected:
-    TimeControlTest() {
+    explicit TimeControlTest(double frameTime = 1.0 / 60.0) : CoreTest(frameTime) {
         tm = engine.scene().createObject("Effects")->addComponent<TimeManager>();
         engine.runFrames(1);   // started, so the next frame updates it
     }
@@ -33,11 +33,16 @@ TEST_F(TimeControlTest, APauseIsNeverUndone) {
     }
 }
 
-TEST_F(TimeControlTest, GradualReturnStepsByRealFrameTimeOverLength) {
+// A run at --frame-time 0.5, with the engine as shipped.
+class TimeControlAtHalfSecondFrames : public TimeControlTest {
+protected:
+    TimeControlAtHalfSecondFrames() : TimeControlTest(0.5) {}
+};
+
+TEST_F(TimeControlAtHalfSecondFrames, GradualReturnStepsByRealFrameTimeOverLength) {
     call("DoSlowmotion", false);
     call("ResetTime");
-    clock().maxDeltaTime = 1.0f;   // let one real frame last half a second
-    engine.frame(0.5);
+    engine.runFrames(1);
     EXPECT_NEAR(clock().timeScale, 0.3f, 1e-6f);
     EXPECT_NEAR(clock().fixedDeltaTime, 0.006f, 1e-7f);
 }

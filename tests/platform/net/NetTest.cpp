@@ -227,6 +227,40 @@ TEST(Pictures, CorruptOrForeignDataIsRefusedByName) {
     }
 }
 
+// A picture is decoded only up to what the game can draw, so a small file that declares
+// a huge size costs nothing; each refusal is one warning.
+TEST(Pictures, SidesBeyond4096AreRefusedWithOneWarning) {
+    log::setEchoToStderr(false);
+    auto plain = [](int w, int h) {
+        std::vector<std::uint8_t> px(std::size_t(w) * h * 4, 200), out;
+        auto sink = [](void* ctx, void* data, int n) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + n);
+        };
+        stbi_write_png_to_func(sink, &out, w, h, 4, px.data(), w * 4);
+        return out;
+    };
+    auto forged = encode(true);  // header claims 16384 x 16384
+    forged[16] = 0, forged[17] = 0, forged[18] = 0x40, forged[19] = 0;
+    forged[20] = 0, forged[21] = 0, forged[22] = 0x40, forged[23] = 0;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    } cases[] = {{"edge.png", plain(4096, 1), true},
+                 {"wide.png", plain(4097, 1), false},
+                 {"tall.png", plain(1, 4097), false},
+                 {"forged.png", forged, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::clearCapture();
+        DecodedImage d = decodeImage(c.bytes, c.name);
+        EXPECT_EQ(bool(d), c.decodes) << d.error;
+        EXPECT_EQ(log::count(log::Level::Warning), c.decodes ? 0u : 1u);
+        if (!c.decodes) EXPECT_NE(d.error.find("out of range"), std::string::npos) << d.error;
+    }
+}
+
 // ---- reachability ----
 
 TEST(Reachability, RouteTablesAndTheForcedAnswer) {

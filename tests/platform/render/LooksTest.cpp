@@ -134,6 +134,12 @@ TEST_F(LooksFixture, TexturesDecodePicturesAndKeepTheirContentOnBadData) {
     EXPECT_FALSE(made->loadImage(junk));
     EXPECT_EQ(made->width(), 512);
     EXPECT_TRUE(log::contains(log::Level::Warning, "texture 'Download': cannot load picture: not a PNG or JPEG"));
+    // A downloaded picture declaring 16384 x 16384 is refused before it is decoded.
+    std::vector<std::uint8_t> forged = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(made->loadImage(forged));
+    EXPECT_EQ(made->width(), 512);
+    EXPECT_TRUE(log::contains(log::Level::Warning, "beyond 4096 pixels on a side"));
 
     auto s = loadSprite("sprites/icon.json");
     ASSERT_NE(s, nullptr);
