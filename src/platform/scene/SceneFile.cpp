@@ -199,7 +199,7 @@ void SceneLoader::buildRepeated(const Json& node, LoadContext& ctx, const std::s
     // Read wide, so a count past the integer range is refused instead of wrapping.
     auto readCount = [&](const Json& v, int& out) {
         if (!v.is_number_integer()) return false;
-        if (v.is_number_unsigned() ? v.get<unsigned long long>() > std::uint64_t(kMaxCopies)
+        if (v.is_number_unsigned() ? (v.get<std::uint64_t>() < 1 || v.get<std::uint64_t>() > std::uint64_t(kMaxCopies))
                                    : (v.get<long long>() < 1 || v.get<long long>() > kMaxCopies)) {
             ctx.error(path, "repeat", "a count is 1 to " + std::to_string(kMaxCopies) + ", not " + v.dump());
             return false;
