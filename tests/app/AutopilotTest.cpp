@@ -329,7 +329,7 @@ TEST(ProgramStart, TypesListsEveryEnumWithItsNamesAndValues) {
 
 // A relative assets folder is made absolute once at start: the startup pictures are
 // file URLs built from it, which the streaming-folder guard only accepts with a full path.
-TEST(ProgramStart, ARelativeAssetsFolderBecomesAbsoluteAndItsPicturesAreServed) {
+TEST(ProgramStart, ARelativeAssetsFolderBecomesAbsoluteOnceAtStart) {
     log::setEchoToStderr(false);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(FURROW_SOURCE_DIR);
