@@ -28,6 +28,11 @@ bool SceneLoad::isDone() const {
     return done_;
 }
 
+void SceneLoad::waitUntilRead() const {
+    std::unique_lock lock(mutex_);
+    readSignal_.wait(lock, [this] { return parsed_ || done_; });
+}
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = defaultAssetsRoot();
     // Once, at start: file URLs and the streaming-folder guard need the full path, and a
@@ -318,6 +323,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view sceneName) {
         op->failed_ = !parsed;
         op->parsed_ = true;
         op->progress_ = 0.9f;
+        op->readSignal_.notify_all();
     }).detach();
     asyncLoads_.push_back(op);
     return op;

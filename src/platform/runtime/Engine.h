@@ -15,6 +15,7 @@
 //  7. systems' render (nothing in headless);
 //  8. end-of-frame routines, deferred destructions, a requested scene load.
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,6 +58,10 @@ class SceneLoad {
 public:
     float progress() const;
     bool isDone() const;
+    // Blocks until the worker has read the file (or failed to); the frames that build
+    // and activate the scene are still the caller's. For tests and tools that step
+    // frames by hand and must not depend on how fast the worker runs.
+    void waitUntilRead() const;
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
@@ -64,6 +69,7 @@ private:
     friend class Engine;
     std::string name_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable readSignal_;
     float progress_ = 0.0f;
     bool done_ = false;
     bool parsed_ = false;

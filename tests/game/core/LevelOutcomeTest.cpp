@@ -1,10 +1,8 @@
-#include <chrono>
-#include <thread>
-
 #include "GamePlayFixture.h"
 #include "game/core/Hulk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LoadingScreen.h"
 #include "platform/ui/Slider.h"
 
 using furrow::log::Level;
@@ -305,16 +303,29 @@ TEST_F(GamePlayTest, RestartMainMenuReviewAndLoadLevel) {
     EXPECT_EQ(engine.scene().name(), "MainMenu");
 }
 
-TEST_F(GamePlayTest, HulkLeavesThroughTheLoadingScreen) {
-    ASSERT_TRUE(enter(8, 8));
-    engine.runFrames(1);
-    auto* hulk = engine.scene().createObject("Leave")->addComponent<game::Hulk>();
-    ASSERT_TRUE(engine.invoke(*hulk, "ChangeLevel"));
-    for (int i = 0; i < 3000 && engine.scene().name() != "MainMenu"; ++i) {
+// Both handlers leave through the loading screen, which runs on real time: from a
+// paused level (the mission panel still up) the next scene is live a frame after it
+// has been read.
+TEST_F(GamePlayTest, HulkLeavesThroughTheLoadingScreenFromAPausedLevel) {
+    for (const char* handler : {"ChangeLevel", "Restart"}) {
+        SCOPED_TRACE(handler);
+        ASSERT_TRUE(enter(8, 8));
         engine.runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(engine.clock().timeScale, 0.0f);
+        const int loads = engine.scenesLoaded();
+        auto* hulk = engine.scene().createObject("Leave")->addComponent<game::Hulk>();
+        ASSERT_TRUE(engine.invoke(*hulk, handler));
+        auto* screen = engine.scene().findObjectOfType<furrow::ui::LoadingScreen>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->operation(), nullptr);
+        screen->operation()->waitUntilRead();
+        EXPECT_EQ(engine.scenesLoaded(), loads) << "nothing is live before a frame runs";
+        engine.runFrames(2);
+        EXPECT_EQ(engine.scenesLoaded(), loads + 1);
+        EXPECT_EQ(engine.scene().name(), handler == std::string("Restart") ? "GamePlay" : "MainMenu");
+        engine.runFrames(1);
+        EXPECT_EQ(engine.scene().findObjectOfType<furrow::ui::LoadingScreen>(), nullptr) << "the screen removes itself";
     }
-    EXPECT_EQ(engine.scene().name(), "MainMenu");
 }
 
 }  // namespace
