@@ -46,7 +46,6 @@ TEST_F(AdsManagerTest, OnlineStartLoadsEverythingOnceWithTheChosenUnitsAndWrites
     EXPECT_EQ(m.bannerViewMediumRectangle->unitId(), cfg.testUnits.mediumRectangle);
     EXPECT_TRUE(m.bannerViewMediumRectangle->isLoaded());
     EXPECT_FALSE(m.bannerViewMediumRectangle->isVisible()) << "loaded hidden";
-    EXPECT_TRUE(services().app().keepScreenAwake());
     EXPECT_TRUE(engine.keepScreenAwake()) << "the window reads the engine's flag";
 
     EXPECT_TRUE(debugLine("HandleAdLoaded event received"));

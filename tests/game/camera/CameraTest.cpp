@@ -227,10 +227,25 @@ TEST_F(CameraTest, VehicleOrbitCameraTakesTheLevelsVehicleAndKeepsItsPitchLimits
     EXPECT_FLOAT_EQ(orbit->y, -20.0f);
 }
 
-TEST(VehicleOrbitCamera, LevelsPickTheirVehicle) {
+// The vehicle the orbit camera circles in each level, as a level scene gives them.
+TEST_F(CameraTest, VehicleOrbitCameraCirclesTheVehicleOfEachLevel) {
     struct Case { int level, vehicle; };
-    for (Case c : {Case{2, 4}, Case{3, 3}, Case{12, 1}, Case{13, 2}, Case{0, 0}, Case{29, 0}, Case{-1, 0}})
-        EXPECT_EQ(game::VehicleOrbitCamera::vehicleForLevel(c.level), c.vehicle) << "level " << c.level;
+    for (Case c : {Case{2, 4}, Case{3, 3}, Case{12, 1}, Case{13, 2}, Case{0, 0}, Case{8, 0}, Case{29, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        engine.settings().setInt(game::keys::CurrentLevel, c.level);
+        auto* managerObject = engine.scene().createObject("Level");
+        managerObject->setActive(false);
+        auto* manager = managerObject->addComponent<game::Level_Manager>();
+        for (int i = 0; i < 5; ++i) manager->playerVehicles.push_back(engine.scene().createObject("Vehicle" + std::to_string(i), managerObject));
+        managerObject->setActive(true);
+        auto* orbit = engine.scene().createObject("Orbit")->addComponent<game::VehicleOrbitCamera>();
+        engine.runFrames(1);
+        ASSERT_NE(orbit->target.get(), nullptr);
+        EXPECT_EQ(orbit->target->name(), "Vehicle" + std::to_string(c.vehicle));
+        engine.scene().destroy(managerObject);
+        engine.scene().destroy(&orbit->object());
+        engine.runFrames(1);
+    }
 }
 
 TEST(OrbitCameraAngles, WholeTurnsAreRemovedBeforeTheLimits) {

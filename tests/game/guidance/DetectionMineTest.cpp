@@ -85,27 +85,34 @@ TEST_F(HintScene, TheFirstInstanceStaysAndADisabledOneLeavesNoInstance) {
     second->setEnabled(false);
     EXPECT_EQ(DetectionMine::m_instance.get(), mine) << "only the registered instance gives up its place";
 
+    DetectionMine::startBlinking(button(1), nullptr);
     mine->setEnabled(false);
     mine->setEnabled(true);
     engine.runFrames(1);
     EXPECT_EQ(DetectionMine::m_instance.get(), nullptr) << "no second start-up";
 
+    // With no instance the hint calls reach nothing: no new pulse starts and the one
+    // running goes on; the player sees no error.
     furrow::log::clearCapture();
     DetectionMine::startBlinking(button(0), nullptr);
-    DetectionMine::stopBlinking(button(0));
-    DetectionMine::buttonClicked();
     EXPECT_FALSE(pulsing(0));
-    EXPECT_EQ(furrow::log::count(Level::Debug), 3u);
-    EXPECT_TRUE(furrow::log::contains(Level::Debug, "no running instance"));
+    DetectionMine::stopBlinking(button(1));
+    DetectionMine::buttonClicked();
+    EXPECT_TRUE(pulsing(1));
+    EXPECT_EQ(furrow::log::count(Level::Warning) + furrow::log::count(Level::Error), 0u);
 }
 
-TEST_F(HintScene, StoppingWithNoPulseStartedOnlyWritesADebugLine) {
+TEST_F(HintScene, StoppingWithNoPulseStartedLeavesTheButtonsAndLaterHintsWork) {
     furrow::log::clearCapture();
     mine->StopBlinking(nullptr);
     mine->ButtonCLicked();
-    EXPECT_EQ(furrow::log::count(Level::Debug), 2u);
-    EXPECT_TRUE(furrow::log::contains(Level::Debug, "no pulse was started"));
+    EXPECT_FALSE(pulsing(0));
+    EXPECT_FALSE(pulsing(1));
     EXPECT_EQ(furrow::log::count(Level::Warning) + furrow::log::count(Level::Error), 0u);
+    mine->StartBlinking(button(0), nullptr);
+    EXPECT_TRUE(pulsing(0));
+    mine->ButtonCLicked();
+    EXPECT_FALSE(pulsing(0));
 }
 
 TEST_F(HintScene, AButtonThatCannotPulseIsReportedAndTheTrackedPulseKept) {

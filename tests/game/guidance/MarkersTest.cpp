@@ -160,22 +160,30 @@ TEST_F(GuidanceTest, EnemyDataAssetsLoadSharedAndReportBadValues) {
     furrow::FieldCodec<std::shared_ptr<game::Zombie_Roar>>::read("guidance/zombie_roar.json", again, ctx);
     ASSERT_NE(roar, nullptr);
     EXPECT_EQ(roar, again);
-    EXPECT_FLOAT_EQ(roar->radiusMaxLimit, 20.0f);
-    EXPECT_NE(roar->_roarSounds, nullptr);
+    EXPECT_NE(roar->_roarSounds, nullptr) << "the nested asset is read too";
 
     std::shared_ptr<game::Zombie_AnimationSpeed> speeds;
     furrow::FieldCodec<std::shared_ptr<game::Zombie_AnimationSpeed>>::read("guidance/zombie_animation_speed.json",
                                                                            speeds, ctx);
     ASSERT_NE(speeds, nullptr);
-    EXPECT_FLOAT_EQ(speeds->follow, 1.4f);
     std::shared_ptr<game::Zombie_bloodTemplates> blood;
     furrow::FieldCodec<std::shared_ptr<game::Zombie_bloodTemplates>>::read("guidance/zombie_blood_templates.json",
                                                                            blood, ctx);
     ASSERT_NE(blood, nullptr);
 
+    // What a designer writes is what the game reads; a field left out keeps its default.
+    const auto own = dir_ / "speed.json";
+    std::ofstream(own) << R"({ "walk": 0.75, "follow": 1.25, "eat": 3 })";
+    std::string error;
+    auto written = game::loadRecordAsset<game::Zombie_AnimationSpeed>(own, error);
+    ASSERT_NE(written, nullptr) << error;
+    EXPECT_FLOAT_EQ(written->walk, 0.75f);
+    EXPECT_FLOAT_EQ(written->follow, 1.25f);
+    EXPECT_FLOAT_EQ(written->eat, 3.0f);
+    EXPECT_FLOAT_EQ(written->idle, game::Zombie_AnimationSpeed{}.idle);
+
     const auto bad = dir_ / "bad_speed.json";
     std::ofstream(bad) << R"({ "idle": "slow" })";
-    std::string error;
     EXPECT_EQ(game::loadRecordAsset<game::Zombie_AnimationSpeed>(bad, error), nullptr);
     EXPECT_NE(error.find("idle"), std::string::npos) << error;
     std::ofstream(bad) << R"({ "idle": 1, "run": 2 })";

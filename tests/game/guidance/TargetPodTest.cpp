@@ -143,8 +143,14 @@ TEST_F(PodScene, UnsetReferencesAreSkipped) {
     startPod();
     engine.runFrames(2);
     EXPECT_EQ(arrows(), (Arrows{false, true, false})) << "the harvester arrow is no longer the pod's";
+
+    // Without a level number the arrows keep their state; the pod still turns.
     pod->checkLevels = nullptr;
+    setArrows({true, false, true});
+    pod->arrowTarget = change;
     engine.runFrames(1);
+    EXPECT_EQ(arrows(), (Arrows{true, false, true}));
+    EXPECT_NEAR(glm::dot(podObject->forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
 }
 
 }  // namespace

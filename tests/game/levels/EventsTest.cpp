@@ -163,17 +163,22 @@ TEST_F(EventsTest, EndRowsEndTheLevelAndMarkIt) {
 
 TEST_F(EventsTest, CheckpointWithoutChainDoesNothingAndWithOneAdvances) {
     furrow::SceneObject* cp = triggerBox("CP", {30, 0, 0}, "checkpoint");
-    driveTo(tractor, cp->position());
-    driveAway(tractor);
     furrow::SceneObject* chain = marker("Chain", true);
     furrow::SceneObject* p0 = marker("P0", true, chain);
     furrow::SceneObject* p1 = marker("P1", false, chain);
+    // No running chain: the markers stay as they are, the checkpoint stays for later.
+    driveTo(tractor, cp->position());
+    driveAway(tractor);
+    EXPECT_EQ(chain->child(0), p0);
+    EXPECT_FALSE(p1->activeSelf());
+    EXPECT_TRUE(cp->activeSelf());
+    EXPECT_EQ(furrow::log::count(furrow::log::Level::Warning) + furrow::log::count(furrow::log::Level::Error), 0u);
+
     add<My_CheckPoints>("Checkpoints", [&](My_CheckPoints& m) { m.Main_Parent = chain; });
     engine.runFrames(1);
     driveTo(tractor, cp->position());
     EXPECT_TRUE(p1->activeSelf());
     EXPECT_EQ(chain->child(0), p1);
-    (void)p0;
 }
 
 TEST_F(EventsTest, ShortPropArrayWarnsOnceAndTheRestRuns) {

@@ -141,24 +141,27 @@ TEST_F(ClassExtensionsTest, NamesAndNullTests) {
 
     EXPECT_TRUE(ext::IsNull(static_cast<furrow::SceneObject*>(nullptr)));
     EXPECT_TRUE(ext::IsNull(static_cast<furrow::Component*>(nullptr)));
-    scene().destroy(o);
-    engine.runFrames(1);
+    scene().destroy(o);   // takes effect at the end of the frame; until then o is still held
     EXPECT_FALSE(ext::IsNull(o)) << "a destroyed object still referenced is not null";
-    ext::My_Print(42);
 }
 
-TEST_F(ClassExtensionsTest, SetTransparencyKeepsTheColourAndIgnoresAGoneImage) {
+TEST_F(ClassExtensionsTest, SetTransparencyKeepsTheColourAndLeavesAGoneImage) {
     auto* o = make("Icon");
     auto* image = o->addComponent<furrow::ui::Image>();
     image->color = {0.2f, 0.4f, 0.6f, 1.0f};
     ext::SetTransparency(image, 0.25f);
     EXPECT_EQ(image->color, (furrow::Color{0.2f, 0.4f, 0.6f, 0.25f}));
 
+    // A widget gone with its object is left alone: no touch of freed memory (which the
+    // sanitizer builds would report) and nothing logged.
     furrow::Ref<furrow::ui::Image> gone = image;
     scene().destroy(o);
     engine.runFrames(1);
+    ASSERT_FALSE(gone);
+    furrow::log::clearCapture();
     ext::SetTransparency(gone, 0.5f);
     ext::SetTransparency(nullptr, 0.5f);
+    EXPECT_TRUE(furrow::log::captured().empty());
 }
 
 }  // namespace
