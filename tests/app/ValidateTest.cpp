@@ -19,6 +19,20 @@ const std::string kData = FURROW_SOURCE_DIR "/tests/app/data/";
 struct Expected {
     std::string file, objectPath, field, fragment;
 };
+
+// Every expected error is reported (file exact, the rest as fragments), and nothing else.
+void expectExactly(const furrow::app::ValidationReport& report, const std::vector<Expected>& expected) {
+    for (const auto& e : expected) {
+        bool found = false;
+        for (const auto& got : report.errors)
+            found |= got.file == e.file && got.objectPath.find(e.objectPath) != std::string::npos &&
+                     got.field.find(e.field) != std::string::npos && got.text().find(e.fragment) != std::string::npos;
+        EXPECT_TRUE(found) << "no error for " << e.file << " " << e.objectPath << " " << e.field << " " << e.fragment;
+    }
+    EXPECT_EQ(report.errors.size(), expected.size());
+    if (report.errors.size() != expected.size())
+        for (const auto& got : report.errors) ADD_FAILURE() << got.text();
+}
 }  // namespace
 
 TEST(Validate, ReportsEveryFaultWithFileObjectAndField) {
@@ -32,16 +46,7 @@ TEST(Validate, ReportsEveryFaultWithFileObjectAndField) {
         {"scenes/Strange.json", "/Yard/Dangling", "target", "/Yard/Nowhere"},
         {"templates/loop.json", "", "template", "includes itself"},
     };
-    for (const auto& e : expected) {
-        bool found = false;
-        for (const auto& got : report.errors)
-            found |= got.file == e.file && got.objectPath.find(e.objectPath) != std::string::npos &&
-                     got.field.find(e.field) != std::string::npos && got.text().find(e.fragment) != std::string::npos;
-        EXPECT_TRUE(found) << "no error for " << e.file << " " << e.objectPath << " " << e.field << " " << e.fragment;
-    }
-    EXPECT_EQ(report.errors.size(), expected.size());
-    if (report.errors.size() != expected.size())
-        for (const auto& got : report.errors) ADD_FAILURE() << got.text();
+    expectExactly(report, expected);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("scenes/Missing.json"), std::string::npos);
 
@@ -111,15 +116,6 @@ TEST(Validate, BoundsOnDepthCopiesCountsAndEnumsAreFileErrors) {
         {"scenes/Crop.json", "/Field", "Field_Manager.cropStatus", "42 is not a value of CropStatus"},
         {"scenes/Crop.json", "/Field", "Field_Manager.farmType", "-1 is not a value of FarmType"},
     };
-    for (const auto& e : expected) {
-        bool found = false;
-        for (const auto& got : report.errors)
-            found |= got.file == e.file && got.objectPath.find(e.objectPath) != std::string::npos &&
-                     got.field.find(e.field) != std::string::npos && got.text().find(e.fragment) != std::string::npos;
-        EXPECT_TRUE(found) << "no error for " << e.file << " " << e.objectPath << " " << e.field << " " << e.fragment;
-    }
-    EXPECT_EQ(report.errors.size(), expected.size());
-    if (report.errors.size() != expected.size())
-        for (const auto& got : report.errors) ADD_FAILURE() << got.text();
+    expectExactly(report, expected);
     fs::remove_all(dir);
 }

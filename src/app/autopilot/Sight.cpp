@@ -13,6 +13,7 @@
 #include "game/farming/FarmingTrigger.h"
 #include "game/farming/Field_Manager.h"
 #include "game/guidance/TargetPod.h"
+#include "game/levels/ObjectiveGuide.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -81,28 +82,8 @@ bool machineWorks(int machineType, int cropStatus, int farmType) {
     }
 }
 
-int machineNamedIn(const std::string& text) {
-    std::string low;
-    for (char c : text) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const std::pair<const char*, MachineType> words[] = {
-        {"trolley", MachineType::Trolly},          {"trolly", MachineType::Trolly},
-        {"trailer", MachineType::Trolly},          {"plough", MachineType::Plowing_Machine},
-        {"plow", MachineType::Plowing_Machine},    {"plainer", MachineType::Plaining_Machine},
-        {"planer", MachineType::Plaining_Machine}, {"plaining", MachineType::Plaining_Machine},
-        {"seeder", MachineType::Seeding_Machine},  {"sow", MachineType::Seeding_Machine},
-        {"seed", MachineType::Seeding_Machine},    {"water", MachineType::Watering_Machine},
-        {"spray", MachineType::Spraying_Machine},  {"pesticide", MachineType::Spraying_Machine}};
-    std::size_t best = std::string::npos;
-    int type = -1;
-    for (auto& [word, t] : words) {
-        std::size_t at = low.find(word);
-        if (at < best) {
-            best = at;
-            type = static_cast<int>(t);
-        }
-    }
-    return type;
-}
+// The player's arrow reads machine names from the same words.
+int machineNamedIn(const std::string& text) { return game::ObjectiveGuide::machineNamedIn(text); }
 
 Outcome lookOutcome(float* timeLeft, float* timeLimit) {
     auto* changer = game::Level_Changer::instance();
