@@ -3,7 +3,9 @@
 #include "platform/store/StoreFixture.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
@@ -260,19 +262,21 @@ TEST_F(StoreTest, FullDiskAtOpenKeepsTheFileAndShowsItsValues) {
 
 namespace {
 
-int openDescriptors() {
-    int n = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
-    return n;
+// The lowest free descriptor number: the one the next open would get.
+int lowestFreeDescriptor() {
+    const int fd = ::open("/dev/null", O_RDONLY);
+    ::close(fd);
+    return fd;
 }
 
-// Lowers the open-file limit to what is open now, so the next open fails with EMFILE.
+// Lowers the open-file limit to the lowest free descriptor, so the next open fails with
+// EMFILE even when descriptors inherited from the caller leave gaps below the count.
 class NoFreeHandles {
 public:
     NoFreeHandles() {
         getrlimit(RLIMIT_NOFILE, &old_);
         rlimit lowered = old_;
-        lowered.rlim_cur = rlim_t(openDescriptors() - 1);  // less the one that counted them
+        lowered.rlim_cur = rlim_t(lowestFreeDescriptor());
         setrlimit(RLIMIT_NOFILE, &lowered);
     }
     ~NoFreeHandles() { setrlimit(RLIMIT_NOFILE, &old_); }
