@@ -52,6 +52,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+    for (auto& op : asyncLoads_)
+        if (op->worker_.joinable()) op->worker_.join();
     for (auto* s : systems_) s->sceneUnloading(*this);
     scene_.clearAll();
     routines_.stopAll();
@@ -314,7 +316,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view sceneName) {
     }
     std::filesystem::path file = scenePath(sceneName);
     // The file is read and parsed on a worker; objects are built on the main thread.
-    std::thread([op, file] {
+    op->worker_ = std::thread([op = op.get(), file] {
         std::vector<LoadError> errors;
         auto parsed = SceneLoader::parseFile(file, errors);
         std::lock_guard lock(op->mutex_);
@@ -324,7 +326,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view sceneName) {
         op->parsed_ = true;
         op->progress_ = 0.9f;
         op->readSignal_.notify_all();
-    }).detach();
+    });
     asyncLoads_.push_back(op);
     return op;
 }
@@ -363,6 +365,7 @@ void Engine::applyPendingLoad() {
             ++it;
             continue;
         }
+        if (op->worker_.joinable()) op->worker_.join();
         it = asyncLoads_.erase(it);
         bool ok = !failed && activateParsed(data, op->name_, buildIndexOf(op->name_));
         std::lock_guard lock(op->mutex_);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/input/VirtualInput.h"
@@ -75,6 +76,7 @@ private:
     bool parsed_ = false;
     bool failed_ = false;
     std::shared_ptr<void> parsedData_;   // the parsed scene file
+    std::thread worker_;                 // joined by the engine: it must not outlive the process's statics
 };
 
 struct EngineOptions {
