@@ -271,25 +271,22 @@ int lowestFreeDescriptor() {
 
 // Lowers the open-file limit to the lowest free descriptor, so the next open fails with
 // EMFILE even when descriptors inherited from the caller leave gaps below the count.
-class NoFreeHandles {
-public:
-    NoFreeHandles() {
-        getrlimit(RLIMIT_NOFILE, &old_);
-        rlimit lowered = old_;
-        lowered.rlim_cur = rlim_t(lowestFreeDescriptor());
-        setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~NoFreeHandles() { setrlimit(RLIMIT_NOFILE, &old_); }
-
-private:
-    rlimit old_{};
-};
+// Returns the call that restores the limit: a plain function call, because while no
+// descriptor is free the sanitizers cannot check a virtual call's target.
+std::function<void()> takeEveryFreeHandle() {
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    rlimit lowered = old;
+    lowered.rlim_cur = rlim_t(lowestFreeDescriptor());
+    setrlimit(RLIMIT_NOFILE, &lowered);
+    return [old] { setrlimit(RLIMIT_NOFILE, &old); };
+}
 
 struct Obstacle {
     const char* name;
-    // Puts the obstacle in place; returns the guard that lifts it (or null), and false
-    // when the obstacle cannot be made for this user.
-    std::function<bool(const fs::path& file, std::shared_ptr<void>& guard)> place;
+    // Puts the obstacle in place and sets the call that lifts it once the store has tried
+    // to open (or leaves it empty); false when it cannot be made for this user.
+    std::function<bool(const fs::path& file, std::function<void()>& liftEarly)> place;
     std::function<void(const fs::path& file)> lift;
 };
 
@@ -306,11 +303,11 @@ TEST_P(UnopenableFile, IsLeftAloneAndReadAgainAtTheNextStart) {
     }
     const std::string original = readBytes(file);
     {
-        std::shared_ptr<void> guard;
-        if (!GetParam().place(file, guard)) GTEST_SKIP() << "cannot make this obstacle for this user (root?)";
+        std::function<void()> liftEarly;
+        if (!GetParam().place(file, liftEarly)) GTEST_SKIP() << "cannot make this obstacle for this user (root?)";
         log::clearCapture();
         SettingsStore s(file);
-        guard.reset();
+        if (liftEarly) liftEarly();
         EXPECT_FALSE(s.movedAside());
         EXPECT_FALSE(s.persistent());
         EXPECT_TRUE(errorLineNames({file.string(), "memory only"}));
@@ -331,19 +328,19 @@ INSTANTIATE_TEST_SUITE_P(
     Store, UnopenableFile,
     ::testing::Values(
         Obstacle{"PermissionDenied",
-                 [](const fs::path& f, std::shared_ptr<void>&) {
+                 [](const fs::path& f, std::function<void()>&) {
                      fs::permissions(f, fs::perms::none);
                      return !std::ifstream(f);
                  },
                  [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
         Obstacle{"TooManyOpenFiles",
-                 [](const fs::path&, std::shared_ptr<void>& guard) {
-                     guard = std::make_shared<NoFreeHandles>();
+                 [](const fs::path&, std::function<void()>& liftEarly) {
+                     liftEarly = takeEveryFreeHandle();
                      return true;
                  },
                  [](const fs::path&) {}},
         Obstacle{"FolderWhereTheLogBelongs",
-                 [](const fs::path& f, std::shared_ptr<void>&) { return fs::create_directory(withSuffix(f, "-wal")); },
+                 [](const fs::path& f, std::function<void()>&) { return fs::create_directory(withSuffix(f, "-wal")); },
                  [](const fs::path& f) { fs::remove(withSuffix(f, "-wal")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
