@@ -11,6 +11,7 @@ packages=(
   xvfb xauth python3
   dpkg-dev desktop-file-utils appstream   # the package check: cpack's shlibdeps, validators
   clang libclang-rt-dev    # the sanitizer builds and libFuzzer
+  lld                      # links the test programs four times faster
 )
 missing=()
 for p in "${packages[@]}"; do
