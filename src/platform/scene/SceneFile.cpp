@@ -161,11 +161,11 @@ SceneLoader::Result SceneLoader::loadTemplate(const std::string& templateName) {
 }
 
 std::shared_ptr<Json> SceneLoader::templateJson(const std::string& name, LoadContext& ctx) {
-    std::filesystem::path file = assetsDir_ / "templates" / (name + ".json");
-    std::vector<LoadError> errors;
-    auto doc = parseFile(file, errors);
-    for (auto& e : errors) ctx.error(ctx.site.objectPath, "template", e.text());
-    return doc;
+    auto [it, fresh] = ctx.templates.try_emplace(name);
+    auto& parsed = it->second;
+    if (fresh) parsed.doc = parseFile(assetsDir_ / "templates" / (name + ".json"), parsed.errors);
+    for (auto& e : parsed.errors) ctx.error(ctx.site.objectPath, "template", e.text());
+    return parsed.doc;
 }
 
 namespace {

@@ -31,6 +31,7 @@
 //               a dormant copy of that template, shared and never live
 //   asset       a path below assets/, per asset field type
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ public:
     std::vector<std::string> templateStack;   // to refuse a template that includes itself
     int depth = 0;                            // objects being built, outermost first
     long long copies = 0;                     // made by repeats so far, across the whole scene
+    // Each template file is read once per scene however many objects start from it.
+    struct ParsedTemplate {
+        std::shared_ptr<Json> doc;
+        std::vector<LoadError> errors;
+    };
+    std::map<std::string, ParsedTemplate> templates;
 
 private:
     std::string file_;
