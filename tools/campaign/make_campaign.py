@@ -558,7 +558,8 @@ def click(target, component, method, **arg):
 
 def hint_pulse():
     # A hint pulse that stays readable: a few percent either way, about once a second.
-    return comp("GrowAndShrink", approachSpeed=0.16, growthBound=1.05, shrinkBound=0.97)
+    # Off until the button hints (DetectionMine) start it.
+    return comp("GrowAndShrink", _enabled=False, approachSpeed=0.16, growthBound=1.05, shrinkBound=0.97)
 
 
 # Keyboard and pad focus: the driving controls on the HUD stay out of it (their keys
@@ -632,9 +633,15 @@ def hud():
         obj("FieldBar", comps=[rect((0.5, 1), (0, -80), (10, 10), (0.5, 1)), comp("FieldProgressBar",
             bar="/HUD/Game/FieldProgress", slider="/HUD/Game/FieldProgress", label="/HUD/Game/FieldProgress/Text",
             winMark="/HUD/Game/FieldProgress/WinMark")]),
-        obj("VehicleChoice", comps=[rect((1, 0), (-20, 120), (90, 90), (1, 0)), comp("Image", color="#ffffff")]),
-        obj("VehicleHighlights", comps=[rect((1, 0), (-120, 120), (10, 90), (1, 0))], children=[
-            obj("Choice%d" % i, active=False, comps=[rect((0.5, 0.5), (0, 0), (10, 10)), image("#ffd24a")]) for i in range(5)]),
+        # The direction pod: a bead on a ring round the driven vehicle's icon, at the
+        # heading of the current objective in the camera's view.
+        obj("Pod", comps=[rect((1, 0), (-5, 95), (130, 130), (1, 0)), image("#14202c99"),
+                          comp("PodDial", pod="/Managers/Pod", view="/CameraRig/Camera", bead="/HUD/Game/Pod/Bead", radius=52)], children=[
+            obj("Ahead", comps=[rect((0.5, 1), (0, -2), (4, 10), (0.5, 1)), image("#b8c7d6")]),
+            obj("Bead", active=False, comps=[rect((0.5, 0.5), (0, 52), (20, 20)), image("#ffcc00")])]),
+        obj("VehicleChoice", comps=[rect((1, 0), (-40, 130), (60, 60), (1, 0)), comp("Image", color="#ffffff")]),
+        obj("VehicleHighlights", comps=[rect((1, 0), (-141, 130), (6, 60), (1, 0))], children=[
+            obj("Choice%d" % i, active=False, comps=[stretch(), image("#ffd24a")]) for i in range(5)]),
         obj("CinemaBars", comps=[stretch(), comp("CanvasGroup", alpha=0), slide_animator()], children=[
             obj("Top", comps=[comp("WidgetRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0], sizeDelta=[0, 70]), image("#000000")]),
             obj("Bottom", comps=[comp("WidgetRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 0], sizeDelta=[0, 70]), image("#000000")])]),
@@ -647,8 +654,9 @@ def hud():
             obj("TouchPad", comps=[rect((0.5, 0), (0, 20), (10, 10), (0.5, 0))]),
             obj("Attack1", comps=[rect((1, 0), (-20, 100), (10, 10), (1, 0))], children=[obj("Icon", comps=[stretch(), comp("Image", color="#ffffff00")])]),
             obj("Attack2", comps=[rect((1, 0), (-40, 100), (10, 10), (1, 0))])]),
-        obj("Hints", comps=[stretch(), comp("DetectionMine", m_Buttons=["/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/MachineButton"],
-                                              Arrow_Pos=["/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/MachineButton"])]),
+        # The button hints: 0 the machine switch (hinted after a mount), 1 the mount button.
+        obj("Hints", comps=[stretch(), comp("DetectionMine", m_Buttons=["/HUD/Game/Controls/MachineButton", "/HUD/Game/Controls/MountHint"],
+                                              Arrow_Pos=["/HUD/Game/Controls/MachineButton", "/HUD/Game/Controls/MountHint"])]),
         obj("DamageLayer", comps=[stretch()]),
     ])
     hud_fields = dict(
@@ -798,8 +806,12 @@ def managers():
     return obj("Managers", children=[
         obj("Level", comps=[level]), obj("Outcome", comps=[outcome]),
         obj("Audio", comps=[comp("SoundEmitter"), audio]),
-        # Where the direction arrows point: the current objective.
-        obj("Guide", comps=[comp("ObjectiveGuide")])])
+        # Where the direction arrow and the pod point: the current objective; then which
+        # button to press next.
+        obj("Guide", comps=[comp("ObjectiveGuide", pod="/Managers/Pod", aim="/Managers/Guide/Aim"), comp("ButtonHints")],
+            children=[obj("Aim")]),
+        # The direction pod; the HUD's dial keeps it at the driven vehicle.
+        obj("Pod", comps=[comp("TargetPod")])])
 
 
 def camera():

@@ -63,6 +63,7 @@ void ObjectiveGuide::bind(furrow::Binder<ObjectiveGuide>& b) {
     b.field("lookInterval", &ObjectiveGuide::lookInterval)
      .field("fieldEnough", &ObjectiveGuide::fieldEnough)
      .field("pod", &ObjectiveGuide::pod)
+     .field("aim", &ObjectiveGuide::aim)
      .field("target", &ObjectiveGuide::target)
      .field("aimPoint", &ObjectiveGuide::aimPoint)
      .field("reason", &ObjectiveGuide::reason)
@@ -217,7 +218,12 @@ void ObjectiveGuide::Refresh() {
         if (fetch) aim(&fetch->object(), fetch->object().position(), "machine");
         else aim(nullptr, at, "");
     }
-    if (auto* p = pod.get()) p->setarowtarget(target.get());
+    furrow::SceneObject* faced = target.get();
+    if (furrow::SceneObject* a = this->aim.get(); a && faced) {
+        a->setPosition(aimPoint);
+        faced = a;
+    }
+    if (auto* p = pod.get()) p->setarowtarget(faced);
 }
 
 }  // namespace game

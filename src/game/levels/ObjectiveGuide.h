@@ -34,6 +34,9 @@ public:
     // Percent past which a field counts as worked: the field objectives' winning share.
     float fieldEnough = 71.2f;
     furrow::Ref<TargetPod> pod;           // optional: faces the same target
+    // Optional: moved to aimPoint on every look and handed to the pod as its target, so
+    // the pod faces the point the arrow does (a field's untouched middle, not its corner).
+    furrow::Ref<furrow::SceneObject> aim;
 
     // The object of the current objective and where to aim at it; empty when nothing is open.
     furrow::Ref<furrow::SceneObject> target;

@@ -27,7 +27,7 @@ const char* const kWidgets[] = {
     "/HUD/Game/TopBar/Clock", "/HUD/Game/TopBar/Coins", "/HUD/Game/TopBar/Level",
     "/HUD/Game/Messages/Slot0", "/HUD/Game/Messages/Slot1", "/HUD/Game/Messages/Counter0",
     "/HUD/Game/MachineReady", "/HUD/Game/MachineMounted", "/HUD/Game/FieldProgress", "/HUD/Game/WaitProgress",
-    "/HUD/Game/VehicleChoice", "/HUD/Game/Controls/PauseButton", "/HUD/Game/Controls/HelpButton",
+    "/HUD/Game/Pod", "/HUD/Game/Controls/PauseButton", "/HUD/Game/Controls/HelpButton",
     "/HUD/Game/Controls/MachineButton", "/HUD/Game/Controls/MountHint", "/HUD/Game/Controls/Joystick"};
 
 struct Box {
@@ -101,6 +101,13 @@ TEST_P(HudLayout, NoTwoWidgetsOverlapAndAllAreOnScreen) {
     for (std::size_t a = 0; a < boxes.size(); ++a)
         for (std::size_t b = a + 1; b < boxes.size(); ++b)
             EXPECT_FALSE(overlap(boxes[a].rect, boxes[b].rect)) << boxes[a].name << " overlaps " << boxes[b].name;
+    // The vehicle's icon sits inside the direction pod's ring.
+    const std::int32_t icon = layout.find(engine.scene().find("/HUD/Game/VehicleChoice"));
+    const std::int32_t pod = layout.find(engine.scene().find("/HUD/Game/Pod"));
+    ASSERT_TRUE(icon >= 0 && pod >= 0);
+    const auto& in = layout.entries()[static_cast<std::size_t>(icon)].screen;
+    const auto& ring = layout.entries()[static_cast<std::size_t>(pod)].screen;
+    EXPECT_TRUE(in.min.x >= ring.min.x && in.min.y >= ring.min.y && in.max.x <= ring.max.x && in.max.y <= ring.max.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudLayout, ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{800, 600}),
