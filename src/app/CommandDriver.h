@@ -2,8 +2,8 @@
 // Drives a running engine from a script of text commands, one per line, between
 // frames. Every command prints exactly one JSON object on its own line; a failed
 // command prints {"error": ..., "line": N} and the script goes on. Scene changes print
-// {"scene": NAME, "buildIndex": I} after the frame that made them. The grammar is
-// documented in README.md ("Driver scripts") and kept stable.
+// {"scene": NAME, "buildIndex": I} after the frame that made them. The commands are
+// the table in CommandTable.h; README.md ("Driver scripts") documents them.
 #include <functional>
 #include <istream>
 #include <memory>
@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "app/CommandTable.h"
 
 namespace furrow {
 class Engine;
@@ -23,7 +25,6 @@ class InputRouter;
 
 namespace furrow::app {
 
-class Cursor;
 
 // One output line; keys keep the order they were written in, the command's first.
 using Reply = nlohmann::ordered_json;
@@ -35,8 +36,12 @@ public:
 
     // Runs one line. Returns false once the run should stop (quit, by command or by the game).
     bool execute(std::string_view line);
-    // Runs lines until the stream ends or the run stops; lines are read as they come.
+    // Runs lines until the stream ends or the run stops; lines are read as they come
+    // (standard input, where a bot answers each reply).
     void run(std::istream& script);
+    // Reads the whole script first and reports every line that cannot be read, with
+    // its number, before the first command runs; then runs the readable lines.
+    void runWhole(std::istream& script);
     // Frames of the headless frame time (or window frames, with a display attached),
     // reporting scene changes.
     void advanceFrames(long long count);
@@ -57,10 +62,31 @@ public:
     // Prints the current scene when it changed since the last report.
     void reportSceneChange();
 
-private:
+    // For the command table's steps.
+    Engine& engine() { return engine_; }
     void emit(const Reply& line);
+    void countFailedExpectation() { ++failedExpectations_; }
+    // Opened on first use, from the input table and the stored bindings.
+    window::InputRouter& padRouter();
+    window::InputRouter* openPadRouter() { return pad_.get(); }
+    const Display& display() const { return display_; }
+    void noteClick(const std::string& path) {
+        if (clickObserver_) clickObserver_(path);
+    }
+    void stop() { stopped_ = true; }
+
+private:
+    // One line read ahead of its turn: its step, or why it cannot run.
+    struct ReadLine {
+        int number = 0;
+        std::string command;
+        CommandStep step;
+        std::string error;
+    };
+    ReadLine read(std::string_view line, int number);
+    void perform(const ReadLine& line);
     void error(const std::string& message);
-    void dispatch(const std::string& command, Cursor& args);
+    void fault(const std::string& command, const std::string& message);
 
     Engine& engine_;
     std::ostream& out_;

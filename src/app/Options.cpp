@@ -126,11 +126,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         where = "types: ";
         i = 1;
     }
-    bool help = false, version = false;
+    bool help = false, helpScript = false, version = false;
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             help = true;
+            continue;
+        }
+        if (arg == "--help-script") {
+            helpScript = true;
             continue;
         }
         if (arg == "--version") {
@@ -194,6 +198,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (!r.ok()) return r;
     }
     if (help) r.options.command = Command::Help;
+    else if (helpScript) r.options.command = Command::HelpScript;
     else if (version) r.options.command = Command::Version;
     return r;
 }
@@ -227,6 +232,7 @@ std::string usageText() {
            "  --record FILE         write the run's input (buttons, axes, clicks per frame) to FILE\n"
            "  --replay FILE         play a recording back headless and check its outcome and settings\n"
            "  --help                print this text\n"
+           "  --help-script         print the driver script's commands\n"
            "  --version             print the version\n"
            "\n"
            "validate   loads every scene and template and prints every error; exit status 1 when any\n"

@@ -9,7 +9,7 @@
 
 namespace furrow::app {
 
-enum class Command { Run, Validate, Types, Help, Version };
+enum class Command { Run, Validate, Types, Help, HelpScript, Version };
 
 // The most frames a run counts exactly (2^53: every frame number still fits a double);
 // seconds over a frame time beyond it are refused before they are rounded.

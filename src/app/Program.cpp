@@ -5,6 +5,7 @@
 
 #include "app/BuildList.h"
 #include "app/CommandDriver.h"
+#include "app/CommandTable.h"
 #include "app/Validate.h"
 #include "app/autopilot/InputTape.h"
 #include "app/autopilot/Runs.h"
@@ -114,7 +115,10 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
                               [&host](const std::string& png, std::string& error) { return host->screenshot(png, error); }});
     }
     driver.reportSceneChange();
-    if (script) driver.run(*script);
+    // A file is checked whole before it runs; standard input runs each line as it comes,
+    // so a bot can answer every reply.
+    if (script == &in) driver.run(*script);
+    else if (script) driver.runWhole(*script);
     if (!driver.stopped()) {
         if (options.frames) {
             driver.advanceFrames(*options.frames);
@@ -155,6 +159,9 @@ int runProgram(const Options& options, std::istream& in, std::ostream& out, std:
     switch (options.command) {
         case Command::Help:
             out << usageText();
+            return 0;
+        case Command::HelpScript:
+            out << scriptGrammar();
             return 0;
         case Command::Version:
             out << "furrow " << FURROW_VERSION << "\n";

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Probe.h"
@@ -200,6 +201,63 @@ TEST_F(DriverFixture, ErrorsNameTheCommandObjectOrMemberAndTheRunGoesOn) {
     EXPECT_EQ(driver.errorCount(), static_cast<int>(cases.size()));
     EXPECT_FALSE(driver.failed());
     EXPECT_FALSE(engine.settings().hasKey("k"));
+}
+
+// A script file is read whole: a line that cannot be read is reported with its number
+// before the first frame, and the readable lines still run.
+TEST_F(DriverFixture, AWholeScriptReportsBadLinesBeforeAnyFrame) {
+    std::istringstream in(
+        "frames 2\n"
+        "call /Tractor Probe.Add 1\n"
+        "frames two\n"
+        "expect /Tractor Probe\n"
+        "call /Barn Probe.Bump\n");
+    driver.runWhole(in);
+    auto lines = parseLines(out.str());
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    EXPECT_EQ(lines[0]["line"], 3);
+    EXPECT_NE(lines[0]["error"].get<std::string>().find("frames: the number of frames"), std::string::npos);
+    EXPECT_EQ(lines[1]["line"], 4);
+    EXPECT_EQ(lines[2]["ok"], "frames");
+    EXPECT_EQ(lines[3]["ok"], "call");
+    EXPECT_EQ(lines[4]["line"], 5);   // a missing object is only known when the line runs
+    EXPECT_NE(lines[4]["error"].get<std::string>().find("no object at '/Barn'"), std::string::npos);
+    EXPECT_EQ(tractor->count, 1);
+    EXPECT_TRUE(driver.failed());   // the unreadable expect
+}
+
+// The README's command table and --help-script, printed from the driver's own table,
+// name the same commands with the same words.
+TEST(DriverGrammar, TheReadmeTableMatchesHelpScript) {
+    auto parsed = app::parseOptions({"--help-script"});
+    ASSERT_TRUE(parsed.ok());
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::runProgram(parsed.options, in, out, err), 0);
+    std::set<std::string> printed;
+    std::istringstream help(out.str());
+    for (std::string line; std::getline(help, line);)
+        if (line.rfind("  ", 0) == 0) printed.insert(line.substr(2, line.find("  ", 2) - 2));
+
+    std::ifstream readme(FURROW_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme) << "no README.md";
+    std::set<std::string> documented;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Driver scripts";
+        if (!inSection || line.rfind("| `", 0) != 0) continue;
+        // The first cell holds one or more `usage` spans; \| is a | inside the table.
+        const std::string cell = line.substr(1, line.find(" | ") - 1);
+        for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+            const std::size_t close = cell.find('`', open + 1);
+            std::string usage = cell.substr(open + 1, close - open - 1);
+            for (std::size_t bar; (bar = usage.find("\\|")) != std::string::npos;) usage.erase(bar, 1);
+            documented.insert(usage);
+            open = close + 1;
+        }
+    }
+    EXPECT_FALSE(printed.empty());
+    EXPECT_EQ(documented, printed);
 }
 
 TEST_F(DriverFixture, PrefsRoundTripWithTheirTypes) {

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--data-dir", "/tmp/x", "--assets=/tmp/a"}, ""},
         OptionsCase{{"--frames", "10", "--help"}, "", Command::Help},
         OptionsCase{{"--version"}, "", Command::Version},
+        OptionsCase{{"--help-script"}, "", Command::HelpScript},
         OptionsCase{{"validate"}, "", Command::Validate},
         OptionsCase{{"validate", "--assets", "somewhere"}, "", Command::Validate},
         OptionsCase{{"types"}, "", Command::Types},
