@@ -1,5 +1,7 @@
 #include "game/farming/FarmingTrigger.h"
 
+#include <optional>
+
 #include "game/audio/MachineSounds.h"
 #include "game/farming/FieldProgressBars.h"
 #include "platform/log/Log.h"
@@ -9,18 +11,18 @@
 namespace game {
 
 namespace {
-enum class Bar { None, Tutorial, L7, L1 };
+using Work = FieldProgressBars::Work;
 
-Bar barFor(MachineType m) {
+std::optional<Work> barFor(MachineType m) {
     switch (m) {
-        case MachineType::Harvestor_Wheat: return Bar::Tutorial;
-        case MachineType::Harvestor_Corn: return Bar::L7;
+        case MachineType::Harvestor_Wheat: return Work::WheatHarvest;
+        case MachineType::Harvestor_Corn: return Work::CornHarvest;
         case MachineType::Plowing_Machine:
         case MachineType::Plaining_Machine:
         case MachineType::Seeding_Machine:
         case MachineType::Watering_Machine:
-        case MachineType::Spraying_Machine: return Bar::L1;
-        default: return Bar::None;
+        case MachineType::Spraying_Machine: return Work::FieldWork;
+        default: return std::nullopt;
     }
 }
 
@@ -41,8 +43,8 @@ MachineSounds::Work workSound(MachineType m) {
     }
 }
 
-void showBar(FieldProgressBars::Lookup lookup) {
-    furrow::ui::Slider* slider = lookup ? lookup() : nullptr;
+void showBar(std::optional<Work> work) {
+    furrow::ui::Slider* slider = work ? FieldProgressBars::bar(*work) : nullptr;
     if (slider && !slider->object().activeSelf()) slider->object().setActive(true);
 }
 }  // namespace
@@ -94,12 +96,7 @@ void FarmingTrigger::onTriggerEnter(furrow::Collider& other) {
     const Field_Manager* field = crop->_fieldManager.get();
     const MachineType machine = machinery->_machineType;
     if (!field || !works(machine, *field)) return;
-    switch (barFor(machine)) {
-        case Bar::Tutorial: showBar(FieldProgressBars::wheatHarvest); break;
-        case Bar::L7: showBar(FieldProgressBars::cornHarvest); break;
-        case Bar::L1: showBar(FieldProgressBars::fieldWork); break;
-        case Bar::None: break;
-    }
+    showBar(barFor(machine));
     if (restartsEffect(machine)) {
         currentTime = 0.0f;
         if (furrow::SceneObject* p = particle.get(); p && !p->activeSelf()) p->setActive(true);

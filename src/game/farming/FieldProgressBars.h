@@ -1,18 +1,36 @@
 #pragma once
-// The field progress bars that a working machine shows belong to the objective
-// scripts, which build on farming. Each script class hands in a lookup of its
-// running instance's bar; an unset lookup, or one that yields null, shows nothing.
+// The field progress bar that a working machine shows belongs to the running level
+// script, which builds on farming: the script offers its bar in start(), beside the
+// line that sets its instance, and withdraws it in onDestroy(). A kind of work with
+// no bar offered, or whose offering script is gone, shows nothing.
+#include <array>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
 namespace furrow::ui {
 class Slider;
 }
 
 namespace game {
 
-struct FieldProgressBars {
-    using Lookup = furrow::ui::Slider* (*)();
-    static inline Lookup wheatHarvest = nullptr;   // the tutorial's bar
-    static inline Lookup cornHarvest = nullptr;    // the corn harvest script's bar
-    static inline Lookup fieldWork = nullptr;      // the field levels' script's bar
+class FieldProgressBars {
+public:
+    enum class Work { WheatHarvest, CornHarvest, FieldWork };
+    // Reads the owner's bar when a machine works a tile, so the owner's field decides.
+    using Read = furrow::ui::Slider* (*)(furrow::Component& owner);
+
+    static void offer(Work work, furrow::Component& owner, Read read);
+    // Only the owner that made the offer withdraws it: a newer script's offer stays.
+    static void withdraw(Work work, const furrow::Component& owner);
+    static furrow::ui::Slider* bar(Work work);
+
+private:
+    struct Offer {
+        furrow::Ref<furrow::Component> owner;
+        Read read = nullptr;
+    };
+    static std::array<Offer, 3> offers_;
 };
 
 }  // namespace game

@@ -5,13 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool barHandedIn = (FieldProgressBars::fieldWork = [] () -> furrow::ui::Slider* {
-    L1_Script* s = L1_Script::instance.get();
-    return s ? s->Progress_Slider.get() : nullptr;
-}, true);
-}  // namespace
-
 void L1_Script::bind(furrow::Binder<L1_Script>& b) {
     bindShared(b, "parent", &ObjectiveScript::parent);
     bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
@@ -31,9 +24,13 @@ void L1_Script::start() {
     needObjectives(2);
     showText(0, 0);
     instance = this;
+    FieldProgressBars::offer(FieldProgressBars::Work::FieldWork, *this,
+                             [](furrow::Component& c) { return static_cast<L1_Script&>(c).Progress_Slider.get(); });
     callLater("InitializeFields", InitializeDelay);
     enableParticle(looseMachineIndex(_machineType));
 }
+
+void L1_Script::onDestroy() { FieldProgressBars::withdraw(FieldProgressBars::Work::FieldWork, *this); }
 
 void L1_Script::update() {
     if (auto* bar = Progress_Slider.get()) {

@@ -1,7 +1,7 @@
 #pragma once
 // L1_Script: fetch a machine, then work the fields. Its progress bar shows the field
 // work of every machine but the harvesters (the farming triggers show it through the
-// running instance).
+// script, which offers it to the farming triggers at its start).
 //
 // Objectives: 0 the current vehicle carries _machineType; 1 the field test at
 // FieldThreshold. Score is set to 100 at each; the level ends with LevelEndScore.
@@ -27,6 +27,7 @@ public:
     static inline furrow::Ref<L1_Script> instance;
 
     void start() override;
+    void onDestroy() override;
     void update() override;
 };
 

@@ -6,13 +6,6 @@
 
 namespace game {
 
-namespace {
-const bool barHandedIn = (FieldProgressBars::cornHarvest = [] () -> furrow::ui::Slider* {
-    L7_Script* s = L7_Script::instance.get();
-    return s ? s->Progress_Slider.get() : nullptr;
-}, true);
-}  // namespace
-
 void L7_Script::bind(furrow::Binder<L7_Script>& b) {
     bindShared(b, "parent", &ObjectiveScript::parent);
     bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
@@ -32,6 +25,8 @@ void L7_Script::bind(furrow::Binder<L7_Script>& b) {
 
 void L7_Script::start() {
     instance = this;
+    FieldProgressBars::offer(FieldProgressBars::Work::CornHarvest, *this,
+                             [](furrow::Component& c) { return static_cast<L7_Script&>(c).Progress_Slider.get(); });
     needObjectives(4);
     hideAll(Button_front);
     callLater("InitializeFields", InitializeDelay);
@@ -41,6 +36,8 @@ void L7_Script::start() {
     }
     if (checkCorn) showText(count, count);
 }
+
+void L7_Script::onDestroy() { FieldProgressBars::withdraw(FieldProgressBars::Work::CornHarvest, *this); }
 
 void L7_Script::update() {
     if (auto* bar = Progress_Slider.get()) bar->setValue(progress(_cornField, "_cornField"));

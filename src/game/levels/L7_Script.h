@@ -27,6 +27,7 @@ public:
     static inline furrow::Ref<L7_Script> instance;
 
     void start() override;
+    void onDestroy() override;
     void update() override;
 };
 

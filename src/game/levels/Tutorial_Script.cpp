@@ -8,13 +8,6 @@
 
 namespace game {
 
-namespace {
-const bool barHandedIn = (FieldProgressBars::wheatHarvest = [] () -> furrow::ui::Slider* {
-    Tutorial_Script* s = Tutorial_Script::instance.get();
-    return s ? s->Progress_Slider.get() : nullptr;
-}, true);
-}  // namespace
-
 void Tutorial_Script::bind(furrow::Binder<Tutorial_Script>& b) {
     bindShared(b, "parent", &ObjectiveScript::parent);
     bindShared(b, "levelComplete", &ObjectiveScript::levelComplete);
@@ -31,12 +24,16 @@ void Tutorial_Script::bind(furrow::Binder<Tutorial_Script>& b) {
 
 void Tutorial_Script::start() {
     instance = this;
+    FieldProgressBars::offer(FieldProgressBars::Work::WheatHarvest, *this,
+                             [](furrow::Component& c) { return static_cast<Tutorial_Script&>(c).Progress_Slider.get(); });
     needObjectives(HintSteps + 1);
     hideAll(Button_front);
     enableControls();
     callLater("InitializeFields", InitializeDelay);
     showText(0, 0);
 }
+
+void Tutorial_Script::onDestroy() { FieldProgressBars::withdraw(FieldProgressBars::Work::WheatHarvest, *this); }
 
 void Tutorial_Script::enableControls() {
     for (auto& r : controls_off) {

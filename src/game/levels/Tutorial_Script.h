@@ -30,6 +30,7 @@ public:
     static inline furrow::Ref<Tutorial_Script> instance;
 
     void start() override;
+    void onDestroy() override;
     void update() override;
 
 private:

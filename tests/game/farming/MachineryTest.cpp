@@ -4,6 +4,8 @@
 
 #include "FarmingFixture.h"
 #include "game/farming/FarmingMachineryPart.h"
+#include "game/farming/FieldProgressBars.h"
+#include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace game::test {
@@ -11,7 +13,15 @@ namespace {
 
 class MachineryScene : public FarmingTest {
 protected:
-    void SetUp() override { loadFarmScene(); }
+    // The bars stand where level scripts would offer theirs at start.
+    void SetUp() override {
+        loadFarmScene();
+        auto slider = [](furrow::Component& c) { return static_cast<furrow::ui::Slider*>(&c); };
+        FieldProgressBars::offer(FieldProgressBars::Work::FieldWork, component<furrow::ui::Slider>("/Scripts/L1/Bar"),
+                                 slider);
+        FieldProgressBars::offer(FieldProgressBars::Work::WheatHarvest,
+                                 component<furrow::ui::Slider>("/Scripts/Tutorial/Bar"), slider);
+    }
 
     FarmingMachinery& tractor() { return component<FarmingMachinery>("/Tractor"); }
     // Parks the tractor on a loose machine and lets a fixed step report the contact.

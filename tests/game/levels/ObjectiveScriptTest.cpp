@@ -3,6 +3,7 @@
 // gate, and short scene arrays.
 #include "LevelsFixture.h"
 #include "game/core/MissionDescription.h"
+#include "game/farming/FieldProgressBars.h"
 #include "game/levels/Default_Script.h"
 #include "game/levels/DetectTriggerTag.h"
 #include "game/levels/L10_Script.h"
@@ -81,6 +82,7 @@ TEST_F(LevelsTest, L1ScriptIgnoresTheWrongMachineAndEndsWith500AfterTheField) {
     });
     engine.runFrames(1);
     EXPECT_EQ(L1_Script::instance.get(), &s);
+    EXPECT_EQ(FieldProgressBars::bar(FieldProgressBars::Work::FieldWork), &bar);
     EXPECT_TRUE(effectShown(plough));
 
     machinery->_machineType = MachineType::Seeding_Machine;
@@ -108,6 +110,25 @@ TEST_F(LevelsTest, L1ScriptIgnoresTheWrongMachineAndEndsWith500AfterTheField) {
     toOutcome();
     EXPECT_TRUE(levelWon());
     EXPECT_EQ(paid() - beforeOutcome, 500 + *MissionDescription::rewardFor(8));
+}
+
+// The running script's bar is the one the triggers show: an older script going away
+// leaves the newer one's bar in place, and the last one going takes its bar along.
+TEST_F(LevelsTest, TheLatestStartedScriptsBarIsShownUntilItGoes) {
+    auto& oldBar = add<furrow::ui::Slider>("Old Bar");
+    auto& newBar = add<furrow::ui::Slider>("New Bar");
+    auto& older = add<L7_Script>("Older", [&](L7_Script& l) { l.Progress_Slider = &oldBar; });
+    engine.runFrames(1);
+    auto& newer = add<L7_Script>("Newer", [&](L7_Script& l) { l.Progress_Slider = &newBar; });
+    engine.runFrames(1);
+    using Work = FieldProgressBars::Work;
+    EXPECT_EQ(FieldProgressBars::bar(Work::CornHarvest), &newBar);
+    engine.scene().destroy(&older.object());
+    engine.runFrames(1);
+    EXPECT_EQ(FieldProgressBars::bar(Work::CornHarvest), &newBar);
+    engine.scene().destroy(&newer);
+    engine.runFrames(1);
+    EXPECT_EQ(FieldProgressBars::bar(Work::CornHarvest), nullptr);
 }
 
 TEST_F(LevelsTest, L1Script1LogsTheWheatProgressEveryFrameAndAnnouncesTheEnd) {
