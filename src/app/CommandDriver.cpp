@@ -67,7 +67,8 @@ void CommandDriver::advanceFrames(long long count) {
 }
 
 CommandDriver::ReadLine CommandDriver::read(std::string_view text, int number) {
-    ReadLine line{.number = number};
+    ReadLine line;
+    line.number = number;
     Cursor args(text);
     try {
         auto w = args.optionalWord();
