@@ -39,6 +39,10 @@ struct Options {
     std::optional<int> level;
     bool campaign = false;
     bool idle = false;
+    // The open farm: field number free (1-based) through its crop year, or only
+    // freeStages of its stage changes.
+    std::optional<int> free;
+    std::optional<int> freeStages;
     std::optional<std::filesystem::path> record;   // the run's input, written at exit
     std::optional<std::filesystem::path> replay;   // a recording to play back headless
 };

@@ -4,7 +4,8 @@
 
     tools/campaign/make_campaign.py [--levels] [ASSETS_DIR]
 
-Without --levels it (re)writes assets/scenes/GamePlay.json, the templates below
+Without --levels it (re)writes assets/scenes/GamePlay.json, the open farm
+assets/scenes/FreeFarm.json (free_farm.py), the templates below
 assets/templates/{vehicles,machines,farm,crops,world,hud}/ and assets/materials/world/.
 The level files under assets/levels/ are the designers' own once written: they are
 only written with --levels, and never over an existing file. The time limits are read
@@ -842,6 +843,8 @@ if __name__ == "__main__":
     materials()
     templates()
     gameplay()
+    import free_farm
+    free_farm.write_scene()
     if WRITE_LEVELS:
         import levels
         levels.write_all(ASSETS)

@@ -9,6 +9,7 @@
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
+#include "game/levels/FreeFarm.h"
 #include "game/levels/ObjectiveGuide.h"
 #include "platform/physics/BoxCollider.h"
 #include "game/farming/MachineType.h"
@@ -181,19 +182,53 @@ void LevelPilot::startJob(Job job, std::string what) {
     }
 }
 
+void LevelPilot::fetch(int type) {
+    if (sight_.mounted && sight_.machine != type && game::isAttachable(static_cast<game::MachineType>(sight_.machine))) {
+        startJob(Job::Drop, std::string("drop ") + machineName(sight_.machine));
+    } else {
+        fetchType_ = type;
+        startJob(Job::Fetch, std::string("fetch ") + machineName(type));
+    }
+}
+
+void LevelPilot::sweep(const SeenField& f) {
+    if (!sight_.machineOn && switchTries_ < 6 && (sight_.button("ActivateMachine") || sight_.button("ChangeMachineStatus"))) {
+        startJob(Job::SwitchOn, "switch on");
+        return;
+    }
+    SceneObject* fo = &f.field->object();
+    if (job_ != Job::Sweep || sweepField_.get() != fo) {
+        startJob(Job::Sweep, "sweep " + fo->path());
+        sweepField_ = fo;
+        plan_ = {};
+        greedy_ = false;
+        replans_ = 0;
+    }
+}
+
+// reach: metres from the place that count as there; below 0, half the smaller side
+// of its trigger zone.
+void LevelPilot::visit(SceneObject* place, float reach, const std::string& kind) {
+    if (job_ != Job::Visit || target_.get() != place) {
+        startJob(Job::Visit, "visit " + kind + " " + place->path());
+        target_ = place;
+    }
+    targetPoint_ = flat(place->position());
+    if (reach < 0.0f) {
+        reach = 1.5f;
+        for (auto& c : place->components())
+            if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->isTrigger)
+                reach = std::max(0.5f, 0.5f * std::min(box->size.x, box->size.z));
+    }
+    targetReach_ = reach;
+}
+
 void LevelPilot::decide() {
     if (!sight_.vehicle || !sight_.canDrive) {
         startJob(Job::Wait, "wait for the controls");
         return;
     }
-    auto fetch = [&](int type) {
-        if (sight_.mounted && sight_.machine != type && game::isAttachable(static_cast<game::MachineType>(sight_.machine))) {
-            startJob(Job::Drop, std::string("drop ") + machineName(sight_.machine));
-        } else {
-            fetchType_ = type;
-            startJob(Job::Fetch, std::string("fetch ") + machineName(type));
-        }
-    };
+    if (farmField_ >= 0) return decideOnFarm();
     for (auto& m : sight_.machines)
         if (m.attention && m.type != sight_.machine) return fetch(m.type);
     // The objective on the HUD names a machine that stands in the level: fetch it.
@@ -204,36 +239,11 @@ void LevelPilot::decide() {
         break;
     }
 
-    auto sweep = [&](const SeenField& f) {
-        if (!sight_.machineOn && switchTries_ < 6 &&
-            (sight_.button("ActivateMachine") || sight_.button("ChangeMachineStatus"))) {
-            startJob(Job::SwitchOn, "switch on");
-            return;
-        }
-        SceneObject* fo = &f.field->object();
-        if (job_ != Job::Sweep || sweepField_.get() != fo) {
-            startJob(Job::Sweep, "sweep " + fo->path());
-            sweepField_ = fo;
-            plan_ = {};
-            greedy_ = false;
-            replans_ = 0;
-        }
-    };
     if (auto* f = fieldToWork(false)) return sweep(*f);
 
     if (auto* p = placeToVisit()) {
         if (p->machine >= 0 && p->machine != sight_.machine && machineOfType(p->machine)) return fetch(p->machine);
-        if (job_ != Job::Visit || target_.get() != p->object.get()) {
-            startJob(Job::Visit, "visit " + p->kind + " " + p->object->path());
-            target_ = p->object;
-        }
-        targetPoint_ = flat(p->position);
-        float reach = 1.5f;
-        for (auto& c : p->object->components())
-            if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->isTrigger)
-                reach = std::max(0.5f, 0.5f * std::min(box->size.x, box->size.z));
-        targetReach_ = reach;
-        return;
+        return visit(p->object.get(), -1.0f, p->kind);
     }
 
     for (auto& f : sight_.fields) {
@@ -242,6 +252,47 @@ void LevelPilot::decide() {
             if (machineWorks(m.type, f.cropStatus, f.farmType)) return fetch(m.type);
     }
     if (auto* f = fieldToWork(true)) return sweep(*f);
+    startJob(Job::Wait, "nothing to do");
+}
+
+// The farm's task board says what to do next; the pilot picks its field with the
+// "Task" key and the vehicle with "Vehicle", as a player would.
+void LevelPilot::decideOnFarm() {
+    using game::FarmJob;
+    const std::int64_t frame = engine_.clock().frameCount;
+    auto* farm = game::FreeFarm::instance.get();
+    if (!farm) return startJob(Job::Wait, "wait for the farm");
+    auto tapOnce = [&](const char* button, const char* why) {
+        if (frame - lastFarmTap_ > 12) {
+            hands_.tap(button);
+            lastFarmTap_ = frame;
+            nextLook_ = frame + 3;
+        }
+        startJob(Job::Wait, why);
+    };
+    if (farm->chosen != farmField_ && farm->job != FarmJob::Unload && farm->job != FarmJob::Deliver && farm->job != FarmJob::Fuel)
+        return tapOnce("Task", "choose the field");
+    if (farm->jobVehicle && farm->jobVehicle.get() != sight_.vehicle.get()) return tapOnce("Vehicle", "change vehicle");
+    SceneObject* place = farm->jobPlace.get();
+    switch (farm->job) {
+        case FarmJob::Fuel:
+            if (place) return visit(place, farm->pumpReach * 0.5f, "pump");
+            break;
+        case FarmJob::Unload:
+            if (place) return visit(place, farm->unloadReach * 0.8f, "trolley");   // leaves room to hitch it
+            break;
+        case FarmJob::Deliver:
+            if (place && place == farm->trolley.get()) return fetch(static_cast<int>(game::MachineType::Trolly));
+            if (place) return visit(place, -1.0f, "market");
+            break;
+        case FarmJob::Fetch: return fetch(static_cast<int>(farm->jobMachine));
+        case FarmJob::Work:
+        case FarmJob::Harvest:
+            for (auto& f : sight_.fields)
+                if (f.field && &f.field->object() == place && !f.untouched.empty()) return sweep(f);
+            break;
+        default: break;
+    }
     startJob(Job::Wait, "nothing to do");
 }
 
@@ -383,6 +434,8 @@ void LevelPilot::act(float dt) {
             return;
         }
         case Job::Visit: {
+            // The farm's places may move (a trolley pulled elsewhere).
+            if (farmField_ >= 0 && target_) targetPoint_ = flat(target_->position());
             if (backOffLeft_ > 0.0f) {
                 backOffLeft_ -= dt;
                 hands_.sticks(steering_.toward(p, backOffPoint_, 6.0f, false, dt));

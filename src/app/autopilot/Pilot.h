@@ -58,6 +58,9 @@ class LevelPilot {
 public:
     // idle: only dismiss the start panel and leave the controls alone.
     LevelPilot(Engine& engine, Hands& hands, bool idle = false);
+    // On the open farm: work field index `field` (0-based) as its task board says,
+    // choosing it on the board and changing vehicles with the player's keys.
+    void playFarmField(int field) { farmField_ = field; }
     // Call before every frame while the level runs.
     void beforeFrame();
     Outcome outcome() const { return outcome_; }
@@ -79,6 +82,10 @@ public:
 private:
     enum class Job { None, Fetch, Drop, SwitchOn, Sweep, Visit, Wait };
     void decide();
+    void decideOnFarm();
+    void fetch(int type);
+    void sweep(const SeenField& f);
+    void visit(SceneObject* place, float reach, const std::string& kind);
     void act(float dt);
     Pose pose() const;
     const SeenMachine* machineOfType(int type) const;
@@ -118,6 +125,8 @@ private:
     float backOffLeft_ = 0.0f;
     glm::vec2 backOffPoint_{0.0f};
     int switchTries_ = 0;
+    int farmField_ = -1;
+    std::int64_t lastFarmTap_ = -1000;
     GuideCheck guide_;
     std::int64_t guideJobChecked_ = -1;
     bool firstRunChecked_ = false;

@@ -16,6 +16,9 @@
 #include "app/autopilot/Sight.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
+#include "game/core/SettingsKeys.h"
+#include "game/farming/Field_Manager.h"
+#include "game/levels/FreeFarm.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -285,6 +288,86 @@ int playOneLevel(Engine& engine, const Options& options, std::ostream& out, std:
     return r.outcome == "won" ? 0 : 1;
 }
 
+// One field of the open farm through its year: the stages it goes through, what was
+// delivered and paid. Ends when the field is harvested again and its grain is sold, or
+// after --free-stages of its stage changes.
+int playFarmField(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
+    constexpr const char* kFarm = "FreeFarm";
+    constexpr double kBudgetSeconds = 1200.0;   // game seconds; a year takes about 400
+    const int field = *options.free - 1;
+    Run run(engine, options, out, Json{{"mode", "free"}, {"scene", kFarm}});
+    if (!engine.loadSceneNow(kFarm)) {
+        err << "furrow: cannot load the scene '" << kFarm << "' from " << engine.scenePath(kFarm).string() << "\n";
+        return 1;
+    }
+    LevelPilot pilot(engine, run.hands);
+    pilot.playFarmField(field);
+    auto& store = engine.settings();
+    const int coinsAtStart = store.getInt("money", 0);
+    const int deliveredAtStart = store.getInt(game::keys::FarmDelivered, 0);
+    const int boughtAtStart = store.getInt(game::keys::FarmFuelBought, 0);
+    OJson stages = OJson::array();
+    std::string outcome = "unfinished";
+    int last = -1;
+    std::string from;   // the stage the field showed at the start
+    bool harvested = false;
+    const auto budget = static_cast<std::int64_t>(kBudgetSeconds / engine.options().headlessFrameTime);
+    std::int64_t n = 0;
+    for (; n < budget && !engine.quitRequested(); ++n) {
+        pilot.beforeFrame();
+        run.frame();
+        auto* farm = game::FreeFarm::instance.get();
+        if (!farm) continue;
+        if (field >= static_cast<int>(farm->fields.size()) || !farm->fields[static_cast<std::size_t>(field)].field) {
+            err << "furrow: the open farm has no field " << *options.free << "\n";
+            return 2;
+        }
+        const auto stage = farm->fields[static_cast<std::size_t>(field)].field->cropStatus;
+        if (last < 0) from = game::FreeFarm::stageName(stage);
+        if (static_cast<int>(stage) != last) {
+            if (last >= 0) stages.push_back(game::FreeFarm::stageName(stage));
+            if (last == static_cast<int>(game::CropStatus::Riped)) harvested = true;
+            last = static_cast<int>(stage);
+        }
+        if (options.freeStages && static_cast<int>(stages.size()) >= *options.freeStages) {
+            outcome = "stages";
+            break;
+        }
+        if (harvested && farm->tank == 0 && farm->trolleyLoad == 0) {
+            outcome = "year";
+            break;
+        }
+    }
+    auto* farm = game::FreeFarm::instance.get();
+    // The coins must be what the sales paid less what the fuel cost.
+    const int delivered = store.getInt(game::keys::FarmDelivered, 0) - deliveredAtStart;
+    const int boughtTenths = store.getInt(game::keys::FarmFuelBought, 0) - boughtAtStart;
+    const int gained = store.getInt("money", 0) - coinsAtStart;
+    const int expected = farm ? delivered * farm->pricePerUnit - boughtTenths / 10 * farm->fuelPrice : 0;
+    OJson j;
+    j["free"] = *options.free;
+    j["outcome"] = outcome;
+    j["from"] = from;
+    j["stages"] = stages;
+    j["stage"] = last >= 0 ? game::FreeFarm::stageName(static_cast<game::CropStatus>(last)) : "";
+    j["delivered"] = delivered;
+    j["pricePerUnit"] = farm ? farm->pricePerUnit : 0;
+    j["fuelBought"] = rounded(boughtTenths / 10.0, 10);
+    j["fuelPrice"] = farm ? farm->fuelPrice : 0;
+    j["fuelUsed"] = farm ? rounded(farm->fuelUsed, 10) : 0.0;
+    j["fuel"] = farm ? rounded(farm->fuel, 10) : 0.0;
+    j["coinsGained"] = gained;
+    j["coinsMatch"] = gained == expected;
+    j["coins"] = store.getInt("money", 0);
+    j["frames"] = n;
+    j["task"] = pilot.task();
+    j["guide"] = guideJson(pilot.guideCheck());
+    out << j.dump() << '\n';
+    out.flush();
+    if (!run.saveTape(err)) return 1;
+    return outcome != "unfinished" && gained == expected ? 0 : 1;
+}
+
 int playCampaign(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
     const auto& list = engine.buildList();
     if (list.empty()) {
@@ -515,6 +598,7 @@ int runAutopilotProgram(const Options& options, std::ostream& out, std::ostream&
     }
     if (options.replay) return replay(engine, options, out, err);
     if (options.campaign) return playCampaign(engine, options, out, err);
+    if (options.free) return playFarmField(engine, options, out, err);
     return playOneLevel(engine, options, out, err);
 }
 

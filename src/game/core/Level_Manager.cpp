@@ -38,6 +38,7 @@ void Level_Manager::bind(furrow::Binder<Level_Manager>& b) {
     bindConstant(b, "rateus", rateus);
     bindConstant(b, "isRated", isRated);
     b.field("LevelNo", &Level_Manager::LevelNo)
+     .field("levelTable", &Level_Manager::levelTable)
      .field("player", &Level_Manager::player)
      .field("playerVehicles", &Level_Manager::playerVehicles)
      .field("playerCamera", &Level_Manager::playerCamera)
@@ -138,15 +139,22 @@ void Level_Manager::Initialize() {
     time = 0.0f;
     followCameraReported_ = false;
 
+    auto findCamera = [&] {
+        _playerCamera = nullptr;
+        if (auto* rig = playerCamera.get()) {
+            _playerCamera = rig->getComponent<furrow::Camera>();
+            if (!_playerCamera) _playerCamera = rig->getComponentInChildren<furrow::Camera>(true);
+        }
+    };
+    if (!levelTable) {
+        findCamera();
+        return;
+    }
+
     for (std::size_t i = 0; i < env_Objects.size(); ++i)
         if (auto* env = env_Objects[i].EnvObject.get()) env->setActive(static_cast<int>(i) == levels);
     environment(levels, "showing the level's environment");
-
-    _playerCamera = nullptr;
-    if (auto* rig = playerCamera.get()) {
-        _playerCamera = rig->getComponent<furrow::Camera>();
-        if (!_playerCamera) _playerCamera = rig->getComponentInChildren<furrow::Camera>(true);
-    }
+    findCamera();
 
     CycleVehicles(vehicle);
     // Only vehicle 0 is hidden here; the others keep their scene state until a row hides them.

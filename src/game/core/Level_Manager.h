@@ -74,6 +74,10 @@ public:
     static constexpr float kLevelEndDelay = 2.0f;
 
     int LevelNo = 0;
+    // False in a scene that places its own vehicles and has no levels (the open farm):
+    // the set-up then only finds the camera; environments, the level row and the
+    // vehicle cycling are left alone.
+    bool levelTable = true;
     furrow::Ref<furrow::SceneObject> player;
     std::vector<furrow::Ref<furrow::SceneObject>> playerVehicles;   // at least 5
     furrow::Ref<furrow::SceneObject> playerCamera;

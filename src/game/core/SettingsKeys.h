@@ -50,6 +50,15 @@ inline constexpr const char* AudioMute = "audio.mute";
 inline constexpr int AudioMusicDefault = 70;
 inline constexpr int AudioEffectsDefault = 100;
 
+// The open farm (FarmSave.h): the state of field n (1-based) and what is on the farm.
+inline std::string farmFieldStage(int n) { return "farm.field" + std::to_string(n) + ".stage"; }  // int CropStatus
+inline std::string farmFieldTiles(int n) { return "farm.field" + std::to_string(n) + ".tiles"; }  // string of 0/1, one per tile
+inline constexpr const char* FarmFuel = "farm.fuel";            // int, tenths of a litre in the tank
+inline constexpr const char* FarmTank = "farm.tank";            // int, grain units in the harvesters
+inline constexpr const char* FarmTrolley = "farm.trolley";      // int, grain units in the trolley
+inline constexpr const char* FarmDelivered = "farm.delivered";  // int, grain units ever sold
+inline constexpr const char* FarmFuelBought = "farm.fuelBought";  // int, tenths of a litre ever bought
+
 // Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
 inline constexpr const char* Rated = "yes";
 inline constexpr const char* NotRated = "no";

@@ -105,6 +105,12 @@ void Crop_Entity::ChangeCondition() {
     if (auto* box = object().getComponent<furrow::BoxCollider>()) box->setEnabled(false);
 }
 
+void Crop_Entity::Rearm() {
+    Interacted = false;
+    setEnabled(true);
+    if (auto* box = object().getComponent<furrow::BoxCollider>()) box->setEnabled(true);
+}
+
 // Replaces the current overlay with a shown copy of overlayCopy (none for null).
 void Crop_Entity::putOverlay(furrow::SceneObject* overlayCopy) {
     if (furrow::SceneObject* old = clone.get()) furrow::engine().scene().destroy(old);

@@ -1,8 +1,8 @@
 #pragma once
 // A crop tile: a direct child of its field, with a box collider that the farming
 // triggers touch and a mesh renderer (on the tile or below) for its ground. A tile is
-// worked at most once per scene: ChangeCondition disables the behaviour and the
-// collider, and nothing enables them again.
+// worked at most once per stage: ChangeCondition disables the behaviour and the
+// collider, and only Rearm (the field's BeginStage) enables them again.
 #include "game/farming/Field_Manager.h"
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
@@ -29,6 +29,9 @@ public:
     furrow::Routine Init();
     // Works the tile once: the next stage's look, then one count on the field.
     void ChangeCondition();
+    // Untouched again: behaviour and collider enabled, Interacted cleared. The look is
+    // left to the field's next SetStatus.
+    void Rearm();
 
 private:
     void putOverlay(furrow::SceneObject* overlayCopy);

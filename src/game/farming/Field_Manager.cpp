@@ -1,6 +1,7 @@
 #include "game/farming/Field_Manager.h"
 
 #include "game/core/Level_Manager.h"
+#include "game/farming/Crop_Entity.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -72,6 +73,14 @@ void Field_Manager::SetStatus(int _status) {
         return;
     }
     SetStatus(static_cast<CropStatus>(_status));
+}
+
+void Field_Manager::BeginStage(CropStatus _status) {
+    for (furrow::SceneObject* tile : object().children())
+        if (auto* crop = tile->getComponent<Crop_Entity>()) crop->Rearm();
+    triggerCounter = 0.0f;
+    CurrentProgress = 0.0f;
+    SetStatus(_status);
 }
 
 void Field_Manager::TaskCompletion() {

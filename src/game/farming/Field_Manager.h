@@ -50,6 +50,10 @@ public:
     // change their look but are never counted again.
     void SetStatus(CropStatus _status);
     void SetStatus(int _status);
+    // A new working of the field in stage _status: every tile untouched again and the
+    // count back to 0, then SetStatus. Story levels never call it (their tiles are
+    // worked once per scene); the open farm works each field once per stage of its year.
+    void BeginStage(CropStatus _status);
     // One worked tile; called by Crop_Entity::ChangeCondition only.
     void TaskCompletion();
 

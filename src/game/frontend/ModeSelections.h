@@ -1,5 +1,6 @@
 #pragma once
-// The mode screen "Mood_Selection": on to "Story_Selection", or back to "MainMenu".
+// The mode screen "Mood_Selection": on to "Story_Selection", to the open farm
+// "FreeFarm", or back to "MainMenu".
 #include "platform/runtime/Engine.h"
 
 namespace game {
@@ -10,6 +11,7 @@ public:
     static void bind(furrow::Binder<ModeSelections>& b);
 
     void Mode_Selection_();
+    void Free_Farming();
     void Back();
 };
 

@@ -64,6 +64,7 @@ void ObjectiveGuide::bind(furrow::Binder<ObjectiveGuide>& b) {
      .field("fieldEnough", &ObjectiveGuide::fieldEnough)
      .field("pod", &ObjectiveGuide::pod)
      .field("aim", &ObjectiveGuide::aim)
+     .field("focus", &ObjectiveGuide::focus)
      .field("target", &ObjectiveGuide::target)
      .field("aimPoint", &ObjectiveGuide::aimPoint)
      .field("reason", &ObjectiveGuide::reason)
@@ -202,7 +203,14 @@ void ObjectiveGuide::Refresh() {
         }
     }
 
-    if (checkpoint && checkpoint->activeInScene()) aim(checkpoint, checkpoint->position(), "checkpoint");
+    const Field* focused = nullptr;
+    if (furrow::SceneObject* f = focus.get(); f && f->activeInScene())
+        for (auto& field : fields)
+            if (&field.field->object() == f) focused = &field;
+
+    if (furrow::SceneObject* f = focus.get(); f && f->activeInScene())
+        aim(f, focused ? focused->middle : f->position(), focused ? "field" : "task");
+    else if (checkpoint && checkpoint->activeInScene()) aim(checkpoint, checkpoint->position(), "checkpoint");
     else if (calling) aim(&calling->object(), calling->object().position(), "machine");
     else if (workable) aim(&workable->field->object(), workable->middle, "field");
     else if (place) {

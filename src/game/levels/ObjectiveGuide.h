@@ -8,6 +8,8 @@
 //  4. an open zone or tagged event place that takes this vehicle (the nearest), or the
 //     machine it asks for when the vehicle lacks it; else the level's marker;
 //  5. a loose machine that works a field short of fieldEnough.
+// A scene without objectives (the open farm) sets focus instead: while it is set and
+// active it wins over all of the above (a field is aimed at as in 3).
 // The scene is looked over a few times a second, and at once on the first frame the
 // game runs (after the scripts' updates of that frame), so the arrow is right from the
 // first unpaused frame. A field is aimed at
@@ -37,6 +39,7 @@ public:
     // Optional: moved to aimPoint on every look and handed to the pod as its target, so
     // the pod faces the point the arrow does (a field's untouched middle, not its corner).
     furrow::Ref<furrow::SceneObject> aim;
+    furrow::Ref<furrow::SceneObject> focus;   // set by the scene's own task list
 
     // The object of the current objective and where to aim at it; empty when nothing is open.
     furrow::Ref<furrow::SceneObject> target;

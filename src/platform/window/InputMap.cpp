@@ -50,6 +50,8 @@ InputMap InputMap::builtIn() {
     m.buttons["Pause"] = {{"Escape"}, {"start"}};
     m.buttons["Machine"] = {{"N"}, {"y"}};
     m.buttons["Camera"] = {{"C"}, {"back"}};
+    m.buttons["Vehicle"] = {{"V"}, {"x"}};
+    m.buttons["Task"] = {{"T"}, {"rightshoulder"}};
     // The menus' focus keys from the pad.
     m.padKeys["Up"] = {"dpup"};
     m.padKeys["Down"] = {"dpdown"};
