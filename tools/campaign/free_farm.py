@@ -70,7 +70,10 @@ def managers():
                 grainText="/HUD/TopBar/Grain/Text", pausePanel="/HUD/Pause")
     return obj("Managers", children=[
         obj("Level", comps=[level]), obj("Audio", comps=[comp("SoundEmitter"), audio]),
-        obj("Guide", comps=[comp("ObjectiveGuide", fieldEnough=100)]),
+        # The arrow and the pod point where the task board's job is done.
+        obj("Guide", comps=[comp("ObjectiveGuide", fieldEnough=100, pod="/Managers/Pod", aim="/Managers/Guide/Aim")],
+            children=[obj("Aim")]),
+        obj("Pod", comps=[comp("TargetPod")]),
         obj("Farm", comps=[farm])])
 
 
@@ -99,7 +102,7 @@ def hud():
         button("PauseButton", "II", (1, 1), (-20, -84), (64, 64), [click(FARM, "FreeFarm", "Pause")], "#14202ccc", 30),
         button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click(LEVEL, "Level_Manager", "ActivateMachine")], "#e07b24", 22),
         obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image("#14202ccc")], children=[label("Text", "M: MOUNT / DROP", 22)]),
-        button("VehicleButton", "V: VEHICLE", (1, 0), (-20, 100), (250, 60), [click(FARM, "FreeFarm", "NextVehicle")], "#2f63b6", 22),
+        button("VehicleButton", "V: VEHICLE", (1, 0), (-560, 20), (200, 70), [click(FARM, "FreeFarm", "NextVehicle")], "#2f63b6", 22),
         obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)])])
     for b in controls["children"]:
         for c in b.get("components", []):
@@ -120,9 +123,14 @@ def hud():
         obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6dd")], children=[label("Text", "MACHINE MOUNTED", 20)])]
     # The driven vehicle's icon beside the vehicle button.
     icons = ["textures/world/icon_%s.png" % n for n in ("tractor", "harvester", "harvester", "truck", "loader")]
-    choice = [obj("VehicleChoice", comps=[rect((1, 0), (-280, 100), (60, 60), (1, 0)), comp("Image", color="#ffffff")]),
-              obj("VehicleHighlights", comps=[rect((1, 0), (-350, 100), (10, 60), (1, 0))], children=[
-                  obj("Choice%d" % i, active=False, comps=[rect((0.5, 0.5), (0, 0), (10, 10)), image("#ffd24a")]) for i in range(5)])]
+    # The direction pod round it, as in the story.
+    choice = [obj("Pod", comps=[rect((1, 0), (-5, 95), (130, 130), (1, 0)), image("#14202c99"),
+                                comp("PodDial", pod="/Managers/Pod", view="/CameraRig/Camera", bead="/HUD/Pod/Bead", radius=52)], children=[
+                  obj("Ahead", comps=[rect((0.5, 1), (0, -2), (4, 10), (0.5, 1)), image("#b8c7d6")]),
+                  obj("Bead", active=False, comps=[rect((0.5, 0.5), (0, 52), (20, 20)), image("#ffcc00")])]),
+              obj("VehicleChoice", comps=[rect((1, 0), (-40, 130), (60, 60), (1, 0)), comp("Image", color="#ffffff")]),
+              obj("VehicleHighlights", comps=[rect((1, 0), (-141, 130), (6, 60), (1, 0))], children=[
+                  obj("Choice%d" % i, active=False, comps=[stretch(), image("#ffd24a")]) for i in range(5)])]
     hud_fields = dict(machineReady="/HUD/MachineReady", machineMounted="/HUD/MachineMounted", changeVehicle="/HUD/VehicleChoice",
                       vehicleSelection=["/HUD/VehicleHighlights/Choice%d" % i for i in range(5)], vehicleSprites=icons)
     return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
