@@ -2,19 +2,21 @@
 """Writes the gameplay scene, its templates and materials, and a first draft of the
 30 level files.
 
-    tools/campaign/make_campaign.py [--levels] [ASSETS_DIR]
+    tools/campaign/make_campaign.py [--levels | --rewrite-levels] [ASSETS_DIR]
 
 Without --levels it (re)writes assets/scenes/GamePlay.json, the open farm
 assets/scenes/FreeFarm.json (free_farm.py), the templates below
 assets/templates/{vehicles,machines,farm,crops,world,hud}/ and assets/materials/world/.
 The level files under assets/levels/ are the designers' own once written: they are
-only written with --levels, and never over an existing file. The time limits are read
+only written with --levels, and never over an existing file; --rewrite-levels writes
+all 30 again from levels.py (a campaign rework, which then owns any hand edits). The time limits are read
 back from an existing GamePlay.json, so editing them in the scene is safe.
 """
 import json, math, os, sys
 
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
-WRITE_LEVELS = "--levels" in sys.argv
+REWRITE_LEVELS = "--rewrite-levels" in sys.argv
+WRITE_LEVELS = "--levels" in sys.argv or REWRITE_LEVELS
 ASSETS = os.path.abspath(ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
 
 
@@ -438,8 +440,10 @@ def vehicle_base(name, tag, size, speed, extra, children):
     return obj(name, tag=tag, active=False, comps=[
         comp("Body"), comp("BoxCollider", size=size, center=[0, size[1] / 2, 0]),
         comp("VehicleController", acceptsInput=False, maxSpeed=speed, acceleration=5, steeringAngle=35),
-        engine_sound(ENGINE_SOUNDS.get(name, "tractor")), machine_sounds()] + extra,
-        children=children)
+        engine_sound(ENGINE_SOUNDS.get(name, "tractor")), machine_sounds(),
+        # Sound rings (tag newcheck) chime and go as the vehicle drives through them.
+        comp("New_CheckPoint", sound="/Vehicles/%s/RingSound" % name)] + extra,
+        children=children + [obj("RingSound", comps=[comp("SoundEmitter", clip="sounds/ui/checkpoint.json", playOnAwake=False)])])
 
 
 def tractor():
@@ -847,5 +851,5 @@ if __name__ == "__main__":
     free_farm.write_scene()
     if WRITE_LEVELS:
         import levels
-        levels.write_all(ASSETS)
+        levels.write_all(ASSETS, rewrite=REWRITE_LEVELS)
     print("gameplay scene written under", ASSETS)

@@ -115,11 +115,17 @@ void ObjectiveGuide::Refresh() {
     std::vector<Field> fields;
     std::vector<FarmingMachineryPart*> machines;
     std::vector<Place> places;
+    std::vector<int> waitingFor;   // machines that hidden zones of a shown level ask for
     std::vector<furrow::SceneObject*> stack(scene.roots().rbegin(), scene.roots().rend());
     while (!stack.empty()) {
         furrow::SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeInScene()) continue;
+        if (!o->activeInScene()) {
+            // A zone that a script shows once its machine is carried.
+            if (o->parent() && o->parent()->activeInScene())
+                if (auto* z = o->getComponent<DetectTriggerTag>(); z && !z->done) waitingFor.push_back(static_cast<int>(z->machineType));
+            continue;
+        }
         if (isEventTag(o->tag())) places.push_back({o, nullptr, -1});
         bool isField = false;
         for (auto& c : o->components()) {
@@ -223,6 +229,8 @@ void ObjectiveGuide::Refresh() {
         for (auto& f : fields)
             for (auto* m : machines)
                 if (!fetch && works(m->_machineryPart, *f.field)) fetch = m;
+        for (int m : waitingFor)
+            if (!fetch && m != static_cast<int>(carried)) fetch = loose(m);
         if (fetch) aim(&fetch->object(), fetch->object().position(), "machine");
         else aim(nullptr, at, "");
     }

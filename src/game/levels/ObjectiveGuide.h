@@ -7,7 +7,8 @@
 //  3. a field short of fieldEnough that the carried machine (or the harvester) works;
 //  4. an open zone or tagged event place that takes this vehicle (the nearest), or the
 //     machine it asks for when the vehicle lacks it; else the level's marker;
-//  5. a loose machine that works a field short of fieldEnough.
+//  5. a loose machine that works a field short of fieldEnough, else one that a zone
+//     still hidden in a shown level asks for (a script shows it once that is carried).
 // A scene without objectives (the open farm) sets focus instead: while it is set and
 // active it wins over all of the above (a field is aimed at as in 3).
 // The scene is looked over a few times a second, and at once on the first frame the

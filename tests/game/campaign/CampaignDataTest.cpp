@@ -375,7 +375,10 @@ TEST_F(Campaign, EveryLevelCanBeFinishedWithItsVehicle) {
                 for (int i : shape.others) EXPECT_NE(activity(i), nullptr) << "Activities[" << i << "]";
                 if (!shape.fields) continue;
                 const Json texts = field(*c, "Objectives_Text");
-                EXPECT_GE(texts.size(), type == "Default_Script" ? 1u : static_cast<std::size_t>(shape.objectives > 2 ? shape.objectives : 2));
+                // One text per crop the field objective watches, at the least two for the
+                // scripts whose chain speaks of the machine first.
+                const bool perCrop = type == "Default_Script" || type == "Tractor_Tutorial_Script";
+                EXPECT_GE(texts.size(), perCrop ? 1u : static_cast<std::size_t>(shape.objectives > 2 ? shape.objectives : 2));
                 for (const char* crop : {"Wheat", "Corn"}) {
                     const std::string lower = crop == std::string("Wheat") ? "wheat" : "corn";
                     Json ref = field(*c, ("_" + lower + "Field").c_str());
@@ -467,14 +470,14 @@ TEST_P(FieldBar, ShowsTheFieldsProgressAndTheWinningShare) {
 
 INSTANTIATE_TEST_SUITE_P(
     FieldLevels, FieldBar,
-    ::testing::Values(FieldLevel{7, L1_Script::FieldThreshold, true}, FieldLevel{8, L1_Script::FieldThreshold, true},
+    ::testing::Values(FieldLevel{7, Default_Script::FieldThreshold, false}, FieldLevel{8, L1_Script::FieldThreshold, true},
                       FieldLevel{9, L1_Script::FieldThreshold, true}, FieldLevel{10, L1_Script::FieldThreshold, true},
                       FieldLevel{11, L1_Script1::FieldThreshold, true}, FieldLevel{12, Tutorial_Script::FieldThreshold, false},
                       FieldLevel{14, Default_Script::FieldThreshold, false}, FieldLevel{15, Default_Script::FieldThreshold, false},
                       FieldLevel{17, Default_Script::FieldThreshold, false}, FieldLevel{18, L7_Script::FieldThreshold, false},
-                      FieldLevel{19, Default_Script::FieldThreshold, false}, FieldLevel{22, L7_Script::FieldThreshold, false},
+                      FieldLevel{19, Default_Script::FieldThreshold, false},
                       FieldLevel{23, L1_Script::FieldThreshold, true}, FieldLevel{24, L1_Script1::FieldThreshold, true},
-                      FieldLevel{26, L1_Script::FieldThreshold, true}, FieldLevel{27, L7_Script::FieldThreshold, false},
+
                       FieldLevel{28, L1_Script::FieldThreshold, true}, FieldLevel{29, L7_Script::FieldThreshold, false}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
