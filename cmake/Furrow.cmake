@@ -11,9 +11,19 @@ set(FURROW_PCH_HEADERS <algorithm> <cmath> <cstdint> <filesystem> <functional> <
     <optional> <string> <string_view> <unordered_map> <vector> <nlohmann/json.hpp> <glm/glm.hpp>
     <glm/gtc/quaternion.hpp>)
 
-function(_furrow_pch target)
-  if(FURROW_PCH)
+# One precompiled header serves every library and one every test program (each set is
+# built by the first target that asks for it): compiling it per target cost as much as
+# a fifth of a sanitizer build. A target with its own optimisation keeps its own.
+function(_furrow_pch target kind)
+  if(NOT FURROW_PCH)
+    return()
+  endif()
+  get_property(donor GLOBAL PROPERTY _furrow_pch_${kind})
+  if(donor AND NOT kind MATCHES "^own")
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+  else()
     target_precompile_headers(${target} PRIVATE ${FURROW_PCH_HEADERS} ${ARGN})
+    set_property(GLOBAL PROPERTY _furrow_pch_${kind} ${target})
   endif()
 endfunction()
 
@@ -39,9 +49,11 @@ function(_furrow_wrap_deps out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# furrow_library(<name> [DEPS ...]): the sources of this folder as furrow_<name>.
+# furrow_library(<name> [OPTIMISED] [DEPS ...]): the sources of this folder as
+# furrow_<name>. OPTIMISED: built -O2 even in the sanitizer builds, for sample loops that
+# every headless run goes through.
 function(furrow_library name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "OPTIMISED" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   if(NOT srcs)
     message(STATUS "furrow: library '${name}' has no sources yet; skipped")
@@ -51,7 +63,12 @@ function(furrow_library name)
   target_include_directories(furrow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   _furrow_wrap_deps(deps ${A_DEPS})
   target_link_libraries(furrow_${name} PUBLIC furrow_options ${deps})
-  _furrow_pch(furrow_${name})
+  if(A_OPTIMISED AND FURROW_SANITIZE)
+    target_compile_options(furrow_${name} PRIVATE -O2)
+    _furrow_pch(furrow_${name} own_${name})
+  else()
+    _furrow_pch(furrow_${name} library)
+  endif()
 endfunction()
 
 # furrow_test(<name> [DEPS ...]): the tests of this folder as test_<name>, run by ctest.
@@ -66,7 +83,7 @@ function(furrow_test name)
   _furrow_wrap_deps(deps ${A_DEPS})
   target_link_libraries(test_${name} PRIVATE ${deps} GTest::gtest GTest::gmock furrow_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  _furrow_pch(test_${name} <gtest/gtest.h> <gmock/gmock.h>)
+  _furrow_pch(test_${name} test <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(test_${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()

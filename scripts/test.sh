@@ -17,7 +17,16 @@ source scripts/lib.sh
 mode=${1:-all}
 scripts/install-deps.sh
 jobs=$(nproc)
-step() { printf '\n== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
+# Each step line also gives the CPU time used so far (user and system, this shell's
+# children), so a run on many cores still tells what a 2-core machine would need.
+# (times must run in this shell, not in a pipe's subshell.)
+step() {
+  local cpu
+  cpu=$(mktemp)
+  times >"$cpu"
+  printf '\n== %s (%s, CPU so far: %s)\n' "$1" "$(date -u +%H:%M:%S)" "$(tail -n 1 "$cpu")"
+  rm -f "$cpu"
+}
 
 case $mode in
   quick)
