@@ -90,6 +90,7 @@ const std::map<std::string, OptionRule>& runOptions() {
          }}},
         {"--campaign", {false, [](Options& o, const std::string&) { o.campaign = true; return std::string(); }}},
         {"--idle", {false, [](Options& o, const std::string&) { o.idle = true; return std::string(); }}},
+        {"--careful", {false, [](Options& o, const std::string&) { o.careful = true; return std::string(); }}},
         {"--free", {true, [](Options& o, const std::string& v) {
              int n = 0;
              if (!parseInt(v, n) || n < 1 || n > 99) return "--free takes a field number from 1 to 99, not '" + v + "'";
@@ -202,8 +203,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (o.command == Command::Run) {
         const int modes = int(o.level.has_value()) + int(o.campaign) + int(o.free.has_value());
         if (o.autopilot && modes != 1) r.error = "--autopilot needs one of --level N, --campaign and --free N";
-        else if (!o.autopilot && (o.level || o.campaign || o.idle || o.free))
-            r.error = "--level, --campaign, --free and --idle go with --autopilot";
+        else if (!o.autopilot && (o.level || o.campaign || o.idle || o.free || o.careful))
+            r.error = "--level, --campaign, --free, --idle and --careful go with --autopilot";
         else if (o.freeStages && !o.free) r.error = "--free-stages goes with --free N";
         else if (o.free && o.record) r.error = "--record does not go with --free (a farm run cannot be replayed)";
         else if (o.idle && !o.level) r.error = "--idle goes with --level N";
@@ -245,6 +246,7 @@ std::string usageText() {
            "  --autopilot --level N play level N (0-29) from the gameplay scene; one JSON line with the outcome\n"
            "  --autopilot --campaign play from the startup scene through the menus and every level\n"
            "  --idle                with --autopilot --level: only start the level (it should be lost by the clock)\n"
+           "  --careful             with --autopilot: drive at most 70% of top speed, the sticks 0.3 s late\n"
            "  --autopilot --free N  work field N of the open farm through its crop year, harvest and sale\n"
            "  --free-stages K       with --free: stop after K of the field's stage changes\n"
            "  --record FILE         write the run's input (buttons, axes, clicks per frame) to FILE\n"

@@ -39,6 +39,7 @@ struct Options {
     std::optional<int> level;
     bool campaign = false;
     bool idle = false;
+    bool careful = false;   // the autopilot drives as the careful profile
     // The open farm: field number free (1-based) through its crop year, or only
     // freeStages of its stage changes.
     std::optional<int> free;

@@ -141,6 +141,39 @@ TEST_F(DriveFixture, ComesToRestAtThePoint) {
     EXPECT_LT(glm::length(pose().position - glm::vec2(10, 20)), 2.0f);
 }
 
+// The careful driver: its sticks take a value 0.3 s after it is given, and it never
+// asks for more than 70% of the top speed however far it has to go.
+TEST_F(DriveFixture, CarefulHandsAreLateAndItsSpeedIsCapped) {
+    const DriverProfile careful = DriverProfile::careful();
+    hands.setReaction(careful.reaction);
+    steering.topShare = careful.topShare;
+    steering.shape.maxSpeed = controller->maxSpeed;
+    hands.sticks({1.0f, 0.5f});
+    engine.runFrames(1);
+    EXPECT_EQ(engine.input().axis("Vertical"), 0.0f);
+    for (int i = 0; i < 16; ++i) {
+        hands.sticks({1.0f, 0.5f});
+        engine.runFrames(1);
+    }
+    EXPECT_EQ(engine.input().axis("Vertical"), 0.0f) << "applied before 0.3 s";
+    for (int i = 0; i < 4; ++i) {
+        hands.sticks({1.0f, 0.5f});
+        engine.runFrames(1);
+    }
+    EXPECT_EQ(engine.input().axis("Vertical"), 1.0f);
+    EXPECT_EQ(engine.input().axis("Horizontal"), 0.5f);
+
+    hands.setReaction(0.0f);
+    float fastest = 0.0f;
+    for (int i = 0; i < 900; ++i) {
+        hands.sticks(steering.toward(pose(), {0, 400}, 30.0f, false, 1.0f / 60));
+        engine.runFrames(1);
+        fastest = std::max(fastest, controller->speed());
+    }
+    EXPECT_GT(fastest, 0.6f * controller->maxSpeed);
+    EXPECT_LT(fastest, 0.75f * controller->maxSpeed);
+}
+
 // Nose against a wall with the point straight behind it: pushing gets nowhere, so it
 // backs out and goes round, whether it sees the wall coming or only feels it.
 TEST_F(DriveFixture, BacksOutOfAWallAndGoesRound) {

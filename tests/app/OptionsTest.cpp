@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--autopilot", "--level", "30"}, "--level takes a level number from 0 to 29"},
         OptionsCase{{"--level", "3"}, "go with --autopilot"},
         OptionsCase{{"--autopilot", "--campaign", "--idle"}, "--idle goes with --level N"},
+        OptionsCase{{"--autopilot", "--campaign", "--careful"}, ""},
+        OptionsCase{{"--careful", "--scene", "GamePlay"}, "go with --autopilot"},
         OptionsCase{{"--autopilot", "--level", "3", "--script", "x"}, "--autopilot chooses its own scenes"},
         OptionsCase{{"--replay", "a", "--record", "b"}, "--replay runs a recording on its own"},
         OptionsCase{{"--graphics", "low", "--stats"}, ""},

@@ -47,6 +47,7 @@ void Steering::reset() {
 }
 
 Sticks Steering::drive(const Pose& pose, glm::vec2 aim, float wantSpeed, float dt) {
+    wantSpeed = std::min(wantSpeed, topShare * shape.maxSpeed);
     const float lock = glm::radians(std::clamp(shape.steeringAngle, 5.0f, 80.0f));
     const float radius = shape.turnRadius();
     glm::vec2 f = safeNormal(pose.forward, {0.0f, 1.0f});

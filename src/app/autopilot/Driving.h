@@ -38,6 +38,7 @@ class Steering {
 public:
     VehicleShape shape;
     ObstacleProbe probe;   // optional
+    float topShare = 1.0f;   // of shape.maxSpeed: the fastest it ever asks for
 
     // One frame toward target. arrive: come to rest there; otherwise pass through at
     // cruise speed (m/s).

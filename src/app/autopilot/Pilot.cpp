@@ -41,6 +41,20 @@ glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 // ---- Hands ----
 
 void Hands::sticks(Sticks s) {
+    if (reaction_ <= 0.0f) return apply(s);
+    const double now = engine_.clock().unscaledTime;
+    pending_.emplace_back(now, s);
+    // The newest value given at least reaction seconds ago; until there is one, the
+    // sticks stay as they are.
+    std::optional<Sticks> due;
+    while (!pending_.empty() && pending_.front().first <= now - reaction_ + 1e-6) {
+        due = pending_.front().second;
+        pending_.pop_front();
+    }
+    if (due) apply(*due);
+}
+
+void Hands::apply(Sticks s) {
     VirtualInput& in = engine_.input();
     if (s.throttle != last_.throttle || in.axis("Vertical") != s.throttle) in.setAxis("Vertical", s.throttle);
     if (s.steering != last_.steering || in.axis("Horizontal") != s.steering) in.setAxis("Horizontal", s.steering);
@@ -74,7 +88,10 @@ bool Hands::click(const SeenButton& button) { return click(button.path); }
 
 // ---- LevelPilot ----
 
-LevelPilot::LevelPilot(Engine& engine, Hands& hands, bool idle) : engine_(engine), hands_(hands), idle_(idle) {
+LevelPilot::LevelPilot(Engine& engine, Hands& hands, bool idle, DriverProfile profile)
+    : engine_(engine), hands_(hands), idle_(idle) {
+    steering_.topShare = profile.topShare;
+    hands_.setReaction(profile.reaction);
     steering_.probe = [this](glm::vec2 from, glm::vec2 dir, float maxDistance) {
         PhysicsWorld* world = PhysicsWorld::find(engine_);
         if (!world || !sight_.vehicle) return maxDistance;

@@ -19,7 +19,9 @@
 // Everything it decides is a function of what it sees, so a run is as deterministic
 // as the game. With FURROW_AUTOPILOT_TRACE set it logs its pose twice a second.
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,25 @@ namespace furrow::app {
 
 class TapeRecorder;
 
+// How the autopilot drives: the practised player, or a careful one who never goes
+// above topShare of the vehicle's top speed and whose hands follow what it sees
+// reaction seconds late (the sticks; taps and clicks are not delayed).
+struct DriverProfile {
+    float topShare = 1.0f;
+    float reaction = 0.0f;   // seconds of real time
+    static DriverProfile careful() { return {0.7f, 0.3f}; }
+};
+
 // The player's hands: the sticks, button taps and widget clicks, each recorded when a
 // recorder listens.
 class Hands {
 public:
     Hands(Engine& engine, TapeRecorder* recorder) : engine_(engine), recorder_(recorder) {}
+    // The sticks take each value reaction seconds after it is given.
+    void setReaction(float seconds) {
+        reaction_ = seconds;
+        pending_.clear();
+    }
     void sticks(Sticks s);
     void letGo();   // sticks to rest
     // Presses now; released before the frame after next, so it reads down once.
@@ -52,12 +68,15 @@ private:
     std::int64_t tapFrame_ = -1;
     int clicks_ = 0;
     Sticks last_{};
+    float reaction_ = 0.0f;
+    std::deque<std::pair<double, Sticks>> pending_;   // given at (real time), not yet applied
+    void apply(Sticks s);
 };
 
 class LevelPilot {
 public:
     // idle: only dismiss the start panel and leave the controls alone.
-    LevelPilot(Engine& engine, Hands& hands, bool idle = false);
+    LevelPilot(Engine& engine, Hands& hands, bool idle = false, DriverProfile profile = {});
     // On the open farm: work field index `field` (0-based) as its task board says,
     // choosing it on the board and changing vehicles with the player's keys.
     void playFarmField(int field) { farmField_ = field; }

@@ -69,6 +69,8 @@ private:
 
 // ---- results ----
 
+DriverProfile profileOf(const Options& o) { return o.careful ? DriverProfile::careful() : DriverProfile{}; }
+
 OJson guideJson(const LevelPilot::GuideCheck& g) {
     OJson j;
     j["checked"] = g.checked;
@@ -268,7 +270,7 @@ int playOneLevel(Engine& engine, const Options& options, std::ostream& out, std:
         err << "furrow: cannot load the scene '" << kGamePlay << "' from " << engine.scenePath(kGamePlay).string() << "\n";
         return 1;
     }
-    LevelPilot pilot(engine, run.hands, options.idle);
+    LevelPilot pilot(engine, run.hands, options.idle, profileOf(options));
     // The watcher sees the loaded scene at the end of the first frame.
     std::int64_t budget = 0;
     for (std::int64_t n = 0; !engine.quitRequested(); ++n) {
@@ -300,7 +302,7 @@ int playFarmField(Engine& engine, const Options& options, std::ostream& out, std
         err << "furrow: cannot load the scene '" << kFarm << "' from " << engine.scenePath(kFarm).string() << "\n";
         return 1;
     }
-    LevelPilot pilot(engine, run.hands);
+    LevelPilot pilot(engine, run.hands, false, profileOf(options));
     pilot.playFarmField(field);
     auto& store = engine.settings();
     const int coinsAtStart = store.getInt("money", 0);
@@ -398,7 +400,7 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
             pilot.reset();
             levelFrames = 0;
             outcomeFrame = -1;
-            if (game::Level_Changer::instance()) pilot = std::make_unique<LevelPilot>(engine, run.hands);
+            if (game::Level_Changer::instance()) pilot = std::make_unique<LevelPilot>(engine, run.hands, false, profileOf(options));
         }
         if (pilot) {
             // The campaign panel replaces the last win panel: the run ends there.

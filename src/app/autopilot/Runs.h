@@ -3,6 +3,7 @@
 //
 //   furrow --headless --autopilot --level N [--idle]   one level from the gameplay scene
 //   furrow --headless --autopilot --campaign           from the startup scene through every level
+//   ... --careful                                      either, driven by the careful profile
 //   furrow --record FILE ...                           any run, its input written to FILE
 //   furrow --headless --replay FILE                    a recorded run played back and checked
 //
