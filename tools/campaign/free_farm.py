@@ -9,7 +9,8 @@ LEVEL = "/Managers/Level"
 VEHICLES = ("Tractor", "Harvester", "BigHarvester", "Truck", "Loader")
 # Showroom slot of each vehicle (0: the farm's own, always there).
 SLOTS = {"Tractor": 1, "Harvester": 0, "BigHarvester": 0, "Truck": 4, "Loader": 5}
-PARKING = {"Tractor": ([-60, 0, -34], 90), "Harvester": ([-40, 0, -2], 180), "BigHarvester": ([-30, 0, -2], 180),
+# Each harvester faces the field of its crop across the farmyard.
+PARKING = {"Tractor": ([-56, 0, -34], 270), "Harvester": ([-12, 0, -6], 0), "BigHarvester": ([-90, 0, -8], 0),
            "Truck": ([-20, 0, -34], 90), "Loader": ([-10, 0, -34], 90)}
 # name, crop, corner (x, z), tiles across x and z
 FIELDS = [("Field 1", "Wheat", (-100, 20), 10, 8), ("Field 2", "Corn", (-20, 20), 10, 8), ("Field 3", "Wheat", (-100, 70), 10, 8)]
@@ -117,7 +118,7 @@ def hud():
         box("Coins", (0, 0.5), (0, 0), (190, 60), "$ 0000", "#ffd24a", 32),
         box("Fuel", (0, 0.5), (200, 0), (170, 60), "FUEL", "#ffffff"),
         box("Grain", (0, 0.5), (380, 0), (330, 60), "GRAIN", "#f0d77a", 22),
-        obj("Mode", comps=[rect((0.5, 0.5), (120, 0), (220, 60)), text("FREE FARMING", 26, "#ffe27a")])])
+        obj("Mode", comps=[rect((0, 0.5), (730, 0), (220, 60), (0, 0.5)), text("FREE FARMING", 26, "#ffe27a")])])
     indicators = [
         obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45dd")], children=[label("Text", "MACHINE ON", 22)]),
         obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6dd")], children=[label("Text", "MACHINE MOUNTED", 20)])]

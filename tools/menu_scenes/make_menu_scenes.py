@@ -523,7 +523,7 @@ def mood_selection():
     card = sliding("Mode Panel", [760, 330], "#263238dd", [
         label("Title", "Choose a mode", 44, rect=R(0.5, 1, 0, -20, 700, 60, 0.5, 1)),
         button("Career Button", R(0.5, 0.5, -180, 20, 300, 150), "#2e7d32", "Career\n30 story levels", [ev(h, "ModeSelections", "Mode_Selection_")], 30),
-        button("Free Farming", R(0.5, 0.5, 180, 20, 300, 150), "#8d6e2f", "Free farming\nyour own farm, no clock", [ev(h, "ModeSelections", "Free_Farming")], 26),
+        button("Free Farming", R(0.5, 0.5, 180, 20, 300, 150), "#8d6e2f", "Free farming\nno clock", [ev(h, "ModeSelections", "Free_Farming")], 26),
         button("Back Button", R(0.5, 0, 0, 50, 200, 60, 0.5, 0), "#546e7a", "Back", [ev(h, "ModeSelections", "Back")], 28),
     ])
     write("Mood_Selection", [obj("Mode", comps=[comp("ModeSelections")])] + backdrop([8, 3.5, -4], [0, -1.2, 4]) +

@@ -425,6 +425,7 @@ void FreeFarm::chooseJob() {
         jobVehicle = vehicle;
         jobMachine = machine;
         jobText = std::move(text);
+        if (vehicle == tractor && tractor && v != tractor) jobText += " (V: take the tractor)";
     };
 
     if (fuel < lowFuel && coins >= fuelPrice && tankLitres - fuel >= 1.0f && pump)
@@ -437,8 +438,11 @@ void FreeFarm::chooseJob() {
     if (f->cropStatus == CropStatus::Riped) {
         furrow::SceneObject* h = f->farmType == FarmType::Wheat ? wheatHarvester.get() : cornHarvester.get();
         const MachineType type = f->farmType == FarmType::Wheat ? MachineType::Harvestor_Wheat : MachineType::Harvestor_Corn;
+        const char* crop = f->farmType == FarmType::Wheat ? "wheat" : "corn";
+        FarmingMachinery* hm = machineryOf(h);
+        if (v != h) return set(FarmJob::Harvest, &f->object(), h, type, task + ": take the " + crop + " harvester (V)");
         return set(FarmJob::Harvest, &f->object(), h, type,
-                   task + " with the " + (f->farmType == FarmType::Wheat ? "wheat" : "corn") + " harvester (V changes vehicle)");
+                   task + (hm && hm->isReady ? ": drive the harvester over it" : ": switch the header on (N) and drive over it"));
     }
     // The grain waits while the chosen field is harvested; then it goes to market.
     if (tank > 0) {
@@ -460,7 +464,9 @@ void FreeFarm::chooseJob() {
     const MachineType need = machineFor(f->cropStatus);
     FarmingMachinery* tm = machineryOf(tractor);
     if (tm && tm->isMounted && tm->_machineType == need)
-        return set(FarmJob::Work, &f->object(), tractor, need, task + ": drive the " + machineWord(need) + " over it");
+        return set(FarmJob::Work, &f->object(), tractor, need,
+                   task + (tm->isReady ? std::string(": drive the ") + machineWord(need) + " over it"
+                                       : std::string(": switch the ") + machineWord(need) + " on (N) and drive over it"));
     return set(FarmJob::Fetch, looseMachine(need), tractor, need,
                task + ": hitch the " + std::string(machineWord(need)) + " in the machine yard (M)");
 }
