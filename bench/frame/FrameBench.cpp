@@ -54,4 +54,45 @@ void BM_GamePlayFrame(benchmark::State& state) {
 // Every level of the campaign: the slowest is the figure.
 BENCHMARK(BM_GamePlayFrame)->DenseRange(0, 29)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
+// The open farm from a cold start: a new engine (fresh data folder, empty asset cache),
+// the scene loaded and its first frame run, per iteration. The goal is 0.3 s.
+void BM_FreeFarmLoad(benchmark::State& state) {
+    furrow::log::setEchoToStderr(false);
+    const fs::path scene = FURROW_SOURCE_DIR "/assets/scenes/FreeFarm.json";
+    const fs::path data = fs::temp_directory_path() / "furrow-bench-freefarm";
+    for (auto _ : state) {
+        fs::remove_all(data);
+        furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = data}};
+        if (!engine.loadSceneFileNow(scene, "FreeFarm", 6)) {
+            state.SkipWithError(("cannot load " + scene.string()).c_str());
+            return;
+        }
+        engine.frame(1.0 / 60.0);
+    }
+    fs::remove_all(data);
+}
+BENCHMARK(BM_FreeFarmLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One frame of the open farm with the tractor driven, as BM_GamePlayFrame.
+void BM_FreeFarmFrame(benchmark::State& state) {
+    furrow::log::setEchoToStderr(false);
+    const fs::path data = fs::temp_directory_path() / "furrow-bench-freefarm-frame";
+    fs::remove_all(data);
+    furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = data}};
+    if (!engine.loadSceneFileNow(FURROW_SOURCE_DIR "/assets/scenes/FreeFarm.json", "FreeFarm", 6)) {
+        state.SkipWithError("cannot load FreeFarm.json");
+        return;
+    }
+    engine.input().setAxis("Vertical", 1.0f);
+    engine.runFrames(120);
+    long long frame = 0;
+    for (auto _ : state) {
+        engine.input().setAxis("Horizontal", std::sin(float(frame++) * 0.01f));
+        engine.frame(1.0 / 60.0);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    fs::remove_all(data);
+}
+BENCHMARK(BM_FreeFarmFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
 }  // namespace

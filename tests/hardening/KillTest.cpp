@@ -1,9 +1,10 @@
-// The game runs headless on a driver script that wins levels, buys vehicles and writes
-// settings, and is killed with SIGKILL at random moments. After every kill the store must
-// open cleanly and hold the state after some prefix of the script's writes that covers
-// every write the driver reported: nothing reported is lost, and a win's coins and unlock
-// (or a purchase's price and owned flag) never land apart, since such a half state
-// matches no prefix.
+// The game runs headless on a driver script that wins levels, buys vehicles, changes a
+// field's stage and sells grain on the open farm, and writes settings, and is killed with
+// SIGKILL at random moments. After every kill the store must open cleanly and hold the
+// state after some prefix of the script's writes that covers every write the driver
+// reported: nothing reported is lost, and a win's coins and unlock (a purchase's price and
+// owned flag, a stage and its tiles and grain, a sale's coins and emptied trolley) never
+// land apart, since such a half state matches no prefix.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -37,6 +38,12 @@ namespace {
 // Mirrors the probe (tests/hardening/probe) and the game's progress rules.
 int rewardFor(int level) { return 250 + 50 * level; }
 int priceOf(int vehicle) { return 400 + 150 * vehicle; }
+constexpr int kFarmPrice = 3;
+std::string farmTiles(int n) {
+    std::string s;
+    for (int bit = 0; bit < 4; ++bit) s += (n >> bit) & 1 ? '1' : '0';
+    return s;
+}
 
 int intOf(const State& s, const std::string& key) {
     auto it = s.find(key);
@@ -44,7 +51,7 @@ int intOf(const State& s, const std::string& key) {
 }
 
 struct Op {
-    enum Kind { Win, Buy, PrefInt, PrefString } kind;
+    enum Kind { Win, Buy, PrefInt, PrefString, FarmStage, FarmSale } kind;
     int number = 0;
     std::string key, text;
 
@@ -54,6 +61,8 @@ struct Op {
             case Buy: return "call /Probe ProgressProbe.Buy " + std::to_string(number);
             case PrefInt: return "pref set int " + key + " " + std::to_string(number);
             case PrefString: return "pref set string " + key + " " + text;
+            case FarmStage: return "call /Probe ProgressProbe.FarmStage " + std::to_string(number);
+            case FarmSale: return "call /Probe ProgressProbe.FarmSale " + std::to_string(number);
         }
         return {};
     }
@@ -80,6 +89,20 @@ struct Op {
             }
             case PrefInt: s[key] = std::to_string(number); break;
             case PrefString: s[key] = text; break;
+            case FarmStage:
+                s["farm.field1.stage"] = std::to_string(number % 7);
+                s["farm.field1.tiles"] = farmTiles(number);
+                s["farm.tank"] = std::to_string(number * 10);
+                s["farm.fuel"] = std::to_string(number);
+                break;
+            case FarmSale: {
+                const long long pay = 0LL + number * kFarmPrice;
+                s["money"] = std::to_string(std::min<long long>(INT_MAX, intOf(s, "money") + pay));
+                s["stats.coinsEarned"] = std::to_string(std::min<long long>(INT_MAX, intOf(s, "stats.coinsEarned") + pay));
+                s["farm.trolley"] = "0";
+                s["farm.delivered"] = std::to_string(std::min<long long>(INT_MAX, 0LL + intOf(s, "farm.delivered") + number));
+                break;
+            }
         }
     }
 };
@@ -90,12 +113,14 @@ std::vector<Op> makeOps(const State& start, std::mt19937& rng, int count) {
     State s = start;
     for (int i = 0; i < count; ++i) {
         Op op{Op::Win};
-        switch (rng() % 6) {
+        switch (rng() % 8) {
             case 0:
             case 1: op = {Op::Win, std::max(0, intOf(s, "unlockedlevel") - 1)}; break;
             case 2: op = {Op::Win, int(rng() % 30)}; break;
             case 3: op = {Op::Buy, int(1 + rng() % 6)}; break;
             case 4: op = {Op::PrefInt, int(rng() % 100000), "hk" + std::to_string(rng() % 8)}; break;
+            case 5: op = {Op::FarmStage, int(rng() % 1000)}; break;
+            case 6: op = {Op::FarmSale, int(1 + rng() % 500)}; break;
             default: op = {Op::PrefString, 0, "hs" + std::to_string(rng() % 4), "v" + std::to_string(rng())}; break;
         }
         op.apply(s);

@@ -1,8 +1,10 @@
 #include "game/levels/FarmSave.h"
 
+#include <algorithm>
 #include <climits>
 #include <sstream>
 
+#include "game/core/Progress.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -103,6 +105,25 @@ void saveField(SettingsStore& store, int n, const FieldState& state) {
         store.setInt(keys::farmFieldStage(n), static_cast<int>(state.stage));
         store.setString(keys::farmFieldTiles(n), tilesText(state.worked));
     });
+}
+
+void recordStage(SettingsStore& store, int n, const FieldState& state, int tank, int fuelTenths) {
+    store.transaction([&] {
+        saveField(store, n, state);
+        store.setInt(keys::FarmTank, tank);
+        store.setInt(keys::FarmFuel, fuelTenths);
+    });
+}
+
+int recordSale(SettingsStore& store, int units, int pricePerUnit) {
+    const int pay = static_cast<int>(std::clamp<long long>(static_cast<long long>(units) * pricePerUnit, 0, INT_MAX));
+    const long long delivered = static_cast<long long>(store.getInt(keys::FarmDelivered)) + units;
+    store.transaction([&] {
+        progress::earnCoins(store, pay);
+        store.setInt(keys::FarmTrolley, 0);
+        store.setInt(keys::FarmDelivered, static_cast<int>(std::min<long long>(delivered, INT_MAX)));
+    });
+    return pay;
 }
 
 int loadAmount(SettingsStore& store, std::string_view key, int min, int max, int fallback, std::string_view what) {

@@ -34,6 +34,15 @@ std::optional<FieldState> loadField(furrow::SettingsStore& store, int n, int til
 // Stage and tiles of field n, in one transaction.
 void saveField(furrow::SettingsStore& store, int n, const FieldState& state);
 
+// A field's new stage, with the harvesters' grain and the fuel (tenths of a litre), in
+// one transaction: a stage once changed is never lost apart from what it yielded.
+void recordStage(furrow::SettingsStore& store, int n, const FieldState& state, int tank, int fuelTenths);
+
+// units of grain sold at pricePerUnit: the coins (earned as the story earns them), the
+// trolley emptied and the units delivered added up, in one transaction. Returns the
+// coins paid (saturating at the int range).
+int recordSale(furrow::SettingsStore& store, int units, int pricePerUnit);
+
 // An int key that must lie in [min, max]; absent: fallback without a word; damaged:
 // an error line, the value kept aside, fallback.
 int loadAmount(furrow::SettingsStore& store, std::string_view key, int min, int max, int fallback, std::string_view what);

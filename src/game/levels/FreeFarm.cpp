@@ -305,12 +305,7 @@ void FreeFarm::advance(std::size_t i) {
     t.growLeft = next == CropStatus::Pesticide_Sprayed ? growSeconds : 0.0f;
     ++stageChanges;
     furrow::log::debug("farm: ", fields[i].name, " is ", stageName(next));
-    furrow::SettingsStore& store = furrow::engine().settings();
-    store.transaction([&] {
-        farmsave::saveField(store, static_cast<int>(i) + 1, {next, t.savedTiles});
-        store.setInt(keys::FarmTank, tank);
-        store.setInt(keys::FarmFuel, tenths(fuel));
-    });
+    farmsave::recordStage(furrow::engine().settings(), static_cast<int>(i) + 1, {next, t.savedTiles}, tank, tenths(fuel));
     lastSavedTank_ = tank;
     lastSavedFuel_ = tenths(fuel);
 }
@@ -399,14 +394,8 @@ void FreeFarm::sell() {
     }
     z->done = false;
     if (trolleyLoad <= 0) return;
-    const int pay = static_cast<int>(std::min<long long>(kMostGrain, static_cast<long long>(trolleyLoad) * pricePerUnit));
-    furrow::SettingsStore& store = furrow::engine().settings();
     const int sold = trolleyLoad;
-    store.transaction([&] {
-        progress::earnCoins(store, pay);
-        store.setInt(keys::FarmTrolley, 0);
-        store.setInt(keys::FarmDelivered, static_cast<int>(std::min<long long>(kMostGrain, static_cast<long long>(delivered) + sold)));
-    });
+    const int pay = farmsave::recordSale(furrow::engine().settings(), sold, pricePerUnit);
     delivered = static_cast<int>(std::min<long long>(kMostGrain, static_cast<long long>(delivered) + sold));
     trolleyLoad = 0;
     furrow::log::debug("farm: ", sold, " units of grain sold for ", pay, " coins");
