@@ -15,11 +15,22 @@ PEN = [-130, 0, -75]
 MARKET = [225, 0, -46]
 
 
-def field(name, crop, status, spot, nx, nz):
+def field(name, crop, status, spot, nx, nz, blocks=None):
+    """A field of 2 m tiles from the spot's corner: one nx x nz block, or blocks of
+    (x tiles, z tiles, nx, nz) offsets and sizes for other shapes (an L, two plots, a
+    ring round an obstacle). Its children are its tiles and nothing else."""
     x, z = SPOT[spot]
-    return obj(name, pos=[x, 0, z], about="%s field, %d x %d tiles of 2 m (the repeat count is its size)." % (crop, nx, nz), comps=[
+    blocks = blocks or [(0, 0, nx, nz)]
+    tiles = sum(bx * bz for _, _, bx, bz in blocks)
+    shape = "%d x %d tiles" % (nx, nz) if len(blocks) == 1 else "%d tiles in %d blocks" % (tiles, len(blocks))
+    children = [{"name": "Tile" if i == 0 else "Tile%c" % (ord("A") + i), "template": "farm/tile", "position": [2 * ox, 0, 2 * oz],
+                 "repeat": {"count": [bx, 1, bz], "step": [2, 0, 2]}} for i, (ox, oz, bx, bz) in enumerate(blocks)]
+    for c in children:
+        if c["position"] == [0, 0, 0]: del c["position"]
+    note = "the repeat count is its size" if len(blocks) == 1 else "the repeat counts are its size"
+    return obj(name, pos=[x, 0, z], about="%s field, %s of 2 m (%s)." % (crop, shape, note), comps=[
         comp("Field_Manager", farmType=crop, cropStatus=status, fieldProperties="materials/world/%s_field.json" % crop.lower(), OnStart=True)],
-        children=[{"name": "Tile", "template": "farm/tile", "repeat": {"count": [nx, 1, nz], "step": [2, 0, 2]}}])
+        children=children)
 
 
 def field_arrow(name, spot, nx, nz, active=False):
@@ -57,10 +68,13 @@ def fields_of(name, crop_status, wheat=False, corn=False):
                 _wheatCropStatus=crop_status, _cornCropStatus=crop_status)
 
 
-def l1(kind, machine, status, spot, nx, nz, texts, type_="L1_Script"):
-    f = field("Field", "Wheat", status, spot, nx, nz)
+def l1(kind, machine, status, spot, nx, nz, texts, type_="L1_Script", blocks=None, extra=()):
+    """extra: scenery placed from the field's corner (a hedge between plots, a pond)."""
+    f = field("Field", "Wheat", status, spot, nx, nz, blocks)
+    x, z = SPOT[spot]
+    scenery = [obj("Scenery", pos=[x, 0, z], children=list(extra))] if extra else []
     extra = {"Progress_Slider": HUD_BAR, "Buttons_Front": []} if type_ == "L1_Script" else {}
-    return [f, field_arrow("FieldArrow", spot, nx, nz),
+    return [f] + scenery + [field_arrow("FieldArrow", spot, nx, nz),
             script(type_, _machineType=machine, Objectives=[False, False], Objectives_Text=texts, Activities=[],
                    Arrow2="FieldArrow", **fields_of("Field", status, wheat=True), **extra)]
 
@@ -262,11 +276,13 @@ level("New: hay for the winter. Hitch the trolley, load the hay bales by the fie
       *[obj("Bale", template="world/bale", pos=[-14 + (i % 3) * 1.5, 0, 53 + (i // 3) * 1.5]) for i in range(6)],
       *haul([-4, 0, 56], "Hitch the trolley and load the hay bales by the field lane", "TruckBay", "TruckSave", [-40, 0, 8]))
 # 23
-level("New: a big field, 14 x 10 tiles. Plough the big far field (east). L1_Script.",
-      *l1("plough", "Plowing_Machine", "Plained", "D", 14, 10, ["Hitch the plough in the machine yard", "Plough the big field: switch the plough on (N)", "Well done"]))
+level("New: an L-shaped field. Plough the far field east of the lane, a long strip with a wing to the north. L1_Script.",
+      *l1("plough", "Plowing_Machine", "Plained", "D", 14, 10, ["Hitch the plough in the machine yard", "Plough the L-shaped field: switch the plough on (N)", "Well done"],
+          blocks=[(0, 0, 14, 5), (0, 5, 6, 5)]))
 # 24
-level("New: the biggest field to sow, 14 x 12 tiles. Sow the big far field (west). L1_Script1.",
-      *l1("seeder", "Seeding_Machine", "Plowed", "C", 14, 12, ["Hitch the seeder in the machine yard", "Sow the big field: switch the seeder on (N)", "Well done"], type_="L1_Script1"))
+level("New: one field in two plots with a hedge between them. Sow both plots of the far field (west). L1_Script1.",
+      *l1("seeder", "Seeding_Machine", "Plowed", "C", 14, 12, ["Hitch the seeder in the machine yard", "Sow both plots: switch the seeder on (N)", "Well done"], type_="L1_Script1",
+          blocks=[(0, 0, 6, 12), (9, 0, 5, 12)], extra=[mesh("Hedge", [15, 0.8, 11], [2, 1.6, 22], "leaf")]))
 # 25: animals loaded by a tagged event
 level("New: the animals are loaded by driving into the pen. Hitch the trolley and drive into the animal pen: the animals are loaded there (tag cube8_animal, inside the pen zone, moves the tractor to the loading place); then deliver them to the city market. L10_Script.",
       *l10(TRACTOR, PEN, MARKET, ["Hitch the trolley in the machine yard", "Drive into the animal pen", "Deliver the animals to the city market"],
@@ -279,8 +295,11 @@ level("New: a delivery drive to the village. Follow the checkpoints west along t
 level("New: a trip to the showroom. Hitch the trolley, collect the animals at the pen (L2_Script zone); then the showroom's bay opens (NextCheck) and parking the rig there (tag parkanim2) wins.",
       *haul(PEN, "Hitch the trolley, collect the animals at the pen, then park at the showroom", "ShowroomBay", "parkanim2", [80, 0, -106]))
 # 28
-level("New: the widest field, 16 x 12 tiles. Spray the wide field east of the lane. L1_Script.",
-      *l1("sprayer", "Spraying_Machine", "Waterd", "B", 16, 12, ["Hitch the sprayer in the machine yard", "Spray the wide field: switch the sprayer on (N)", "Well done"]))
+level("New: a field round a pond. Spray the wide field east of the lane, which lies round a pond with a willow. L1_Script.",
+      *l1("sprayer", "Spraying_Machine", "Waterd", "B", 16, 12, ["Hitch the sprayer in the machine yard", "Spray the field round the pond: switch the sprayer on (N)", "Well done"],
+          blocks=[(0, 0, 16, 4), (0, 8, 16, 4), (0, 4, 6, 4), (10, 4, 6, 4)],
+          extra=[mesh("Pond", [15, 0.03, 11], [7.6, 0.06, 7.6], "water", "Cylinder"),
+                 obj("Willow", template="world/tree", pos=[17, 0, 13])]))
 # 29
 level("The finale: several machines in turn on a wide field and the long road. The last harvest: a wide corn field far east, then trolley, pen and market on a long road. L7_Script.", *l7("D", 14, 12))
 
