@@ -38,9 +38,12 @@ def field_arrow(name, spot, nx, nz, active=False):
     return obj(name, template="world/arrow", pos=[x + nx - 1, 0, z + nz - 1], active=active)
 
 
-def zone(name, pos, tags=("Tractor",), machine="Trolly", active=False):
-    return obj(name, template="world/zone", pos=pos, active=active, comps=[
-        comp("DetectTriggerTag", tagtoDetect=list(tags), machineType=machine)])
+def zone(name, pos, tags=("Tractor",), machine="Trolly", active=False, cargo=None, taken=None):
+    """cargo: what the trolley takes on at the zone ("" empties it there); None: neither."""
+    comps = [comp("DetectTriggerTag", tagtoDetect=list(tags), machineType=machine)]
+    if cargo is not None:
+        comps.append(comp("CargoStop", cargo=cargo, **({"taken": taken} if taken else {})))
+    return obj(name, template="world/zone", pos=pos, active=active, comps=comps)
 
 
 def tagged(name, tag, pos, colour="checkpoint", active=None, size=(8, 4, 8)):
@@ -81,7 +84,7 @@ def l1(kind, machine, status, spot, nx, nz, texts, type_="L1_Script", blocks=Non
 
 def l7(spot, nx, nz, header_text="Hitch the corn header in the machine yard (M), switch it on (N) and harvest the corn field"):
     return [field("Field", "Corn", "Riped", spot, nx, nz),
-            zone("PenZone", PEN), zone("MarketZone", MARKET),
+            zone("PenZone", PEN, cargo="Animals"), zone("MarketZone", MARKET, cargo=""),
             obj("MarketFlag", template="world/arrow", pos=[MARKET[0], 0, MARKET[2] + 6], active=False),
             obj("Arrow2", template="world/arrow", pos=[-60, 0, -18], active=False),
             obj("Arrow3", template="world/arrow", pos=[PEN[0], 0, PEN[2] + 6], active=False),
@@ -93,11 +96,11 @@ def l7(spot, nx, nz, header_text="Hitch the corn header in the machine yard (M),
                    **fields_of("Field", "Riped", corn=True))]
 
 
-def l10(vehicle, zone1, zone2, texts, tags=("Tractor",), inside_zone1=None):
-    first = zone("Zone1", zone1, tags)
+def l10(vehicle, zone1, zone2, texts, tags=("Tractor",), inside_zone1=None, cargo=None):
+    first = zone("Zone1", zone1, tags, cargo=cargo)
     if inside_zone1:
         first["children"] = [inside_zone1]
-    return [first, zone("Zone2", zone2, tags),
+    return [first, zone("Zone2", zone2, tags, cargo=None if cargo is None else ""),
             obj("Flag", template="world/arrow", pos=[zone2[0], 0, zone2[2] + 6], active=False),
             obj("Arrow2", template="world/arrow", pos=[zone1[0], 0, zone1[2] + 6], active=False),
             obj("Arrow3", template="world/arrow", pos=[zone2[0] - 8, 0, zone2[2]], active=False),
@@ -120,10 +123,12 @@ def rings(points):
             for i, p in enumerate(points)]
 
 
-def haul(zone_pos, text, pad_name, pad_tag, pad_pos, zone_tags=("Tractor",), vehicle=TRACTOR, machine="Trolly"):
+def haul(zone_pos, text, pad_name, pad_tag, pad_pos, zone_tags=("Tractor",), vehicle=TRACTOR, machine="Trolly", cargo=None,
+         taken=None):
     """Fetch the trolley (the truck is one), reach a zone; the zone then shows the pad
-    whose tagged event ends the level (L2_Script's NextCheck)."""
-    z = zone("Zone", zone_pos, zone_tags, machine=machine)
+    whose tagged event ends the level (L2_Script's NextCheck). cargo: what the trolley
+    takes on at the zone; taken: the level's objects that go onto it there."""
+    z = zone("Zone", zone_pos, zone_tags, machine=machine, cargo=cargo, taken=taken)
     return [z, tagged(pad_name, pad_tag, pad_pos, "zone", active=False),
             script("L2_Script", Objectives=[False, False], Activities=[vehicle, "Zone"], Objectives_Text=[text], NextCheck=pad_name)]
 
@@ -232,7 +237,8 @@ level("New: harvesting with a header, taught step by step. Hitch the wheat heade
              Button_front=[], controls_off=[], Progress_Slider=HUD_BAR, **fields_of("Field", "Riped", wheat=True)))
 # 13: sell wheat in the city
 level("New: selling. Hitch the trolley, load the wheat at the farm silo (L2_Script zone); the market stall in the city then opens (NextCheck) and selling there (tag cube2) wins.",
-      *haul([-6, 0, -4], "Hitch the trolley and load the wheat at the farm silo, then sell it at the city market", "MarketStall", "cube2", MARKET))
+      *haul([-6, 0, -4], "Hitch the trolley and load the wheat at the farm silo, then sell it at the city market", "MarketStall", "cube2", MARKET,
+            cargo="Grain"))
 # 14: corn with harvester 1
 level("New: the corn harvester, a vehicle that is its own machine. Harvest the corn field north of the farm with the corn harvester to 71 percent. Default_Script.",
       *default([field("Field", "Corn", "Riped", "A", 10, 10)], ["Switch the harvester on (N) and harvest the corn field"], corn=True, arrow="FieldArrow"),
@@ -270,11 +276,13 @@ level("New: a bus blocks the main road; after the wait an ambulance drives up. L
 # 21: animals only
 level("New: the bus accident, and animals to market. Hitch the trolley and load the animals at the pen (L2_Script zone); on the track to the pen a bus crashes in front of you (Accident_CutScene). The market's animal gate then opens (NextCheck); delivering there (tag cube9_animal) wins.",
       *accident([-120, 0, -62], [-128, 0, -56], [-104, 7, -44], [14, 243, 0]),
-      *haul(PEN, "Hitch the trolley, load the animals at the pen and take them to the city market", "AnimalGate", "cube9_animal", MARKET))
+      *haul(PEN, "Hitch the trolley, load the animals at the pen and take them to the city market", "AnimalGate", "cube9_animal", MARKET,
+            cargo="Animals"))
 # 22
 level("New: hay for the winter. Hitch the trolley, load the hay bales by the field lane (L2_Script zone), then back the load into the truck bay at the barn (NextCheck, tag TruckSave).",
-      *[obj("Bale", template="world/bale", pos=[-14 + (i % 3) * 1.5, 0, 53 + (i // 3) * 1.5]) for i in range(6)],
-      *haul([-4, 0, 56], "Hitch the trolley and load the hay bales by the field lane", "TruckBay", "TruckSave", [-40, 0, 8]))
+      *[obj("Bale%d" % i, template="world/bale", pos=[-14 + (i % 3) * 1.5, 0, 53 + (i // 3) * 1.5]) for i in range(6)],
+      *haul([-4, 0, 56], "Hitch the trolley and load the hay bales by the field lane", "TruckBay", "TruckSave", [-40, 0, 8],
+            cargo="Hay", taken=["Bale%d" % i for i in range(6)]))
 # 23
 level("New: an L-shaped field. Plough the far field east of the lane, a long strip with a wing to the north. L1_Script.",
       *l1("plough", "Plowing_Machine", "Plained", "D", 14, 10, ["Hitch the plough in the machine yard", "Plough the L-shaped field: switch the plough on (N)", "Well done"],
@@ -286,14 +294,15 @@ level("New: one field in two plots with a hedge between them. Sow both plots of 
 # 25: animals loaded by a tagged event
 level("New: the animals are loaded by driving into the pen. Hitch the trolley and drive into the animal pen: the animals are loaded there (tag cube8_animal, inside the pen zone, moves the tractor to the loading place); then deliver them to the city market. L10_Script.",
       *l10(TRACTOR, PEN, MARKET, ["Hitch the trolley in the machine yard", "Drive into the animal pen", "Deliver the animals to the city market"],
-           inside_zone1=tagged("Loading", "cube8_animal", [0, 0, 0], "zone", size=(6, 4, 6))))
+           inside_zone1=tagged("Loading", "cube8_animal", [0, 0, 0], "zone", size=(6, 4, 6)), cargo="Animals"))
 # 26
 level("New: a delivery drive to the village. Follow the checkpoints west along the main road; the last one opens the village store's yard, where parking (tag salaj) wins.",
       *checkpoints([[-150, 0, -40], [-180, 0, -40]], "StoreYard"),
       tagged("StoreYard", "salaj", [-205, 0, -64], "zone", active=False))
 # 27
 level("New: a trip to the showroom. Hitch the trolley, collect the animals at the pen (L2_Script zone); then the showroom's bay opens (NextCheck) and parking the rig there (tag parkanim2) wins.",
-      *haul(PEN, "Hitch the trolley, collect the animals at the pen, then park at the showroom", "ShowroomBay", "parkanim2", [80, 0, -106]))
+      *haul(PEN, "Hitch the trolley, collect the animals at the pen, then park at the showroom", "ShowroomBay", "parkanim2", [80, 0, -106],
+            cargo="Animals"))
 # 28
 level("New: a field round a pond. Spray the wide field east of the lane, which lies round a pond with a willow. L1_Script.",
       *l1("sprayer", "Spraying_Machine", "Waterd", "B", 16, 12, ["Hitch the sprayer in the machine yard", "Spray the field round the pond: switch the sprayer on (N)", "Well done"],

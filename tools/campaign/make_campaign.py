@@ -217,6 +217,35 @@ def machine_look(kind, colour):
     return [frame] + wheels + parts[kind]
 
 
+def trolley_loads():
+    """What the trolley can carry, hidden until it is loaded (TrolleyLoad shows one)."""
+    return [obj("Animals", active=False, children=[
+                obj("Cow", template="world/cow", pos=[0.4, 1.1, 0.0], scale=[0.75, 0.75, 0.75]),
+                obj("Sheep", template="world/sheep", pos=[-0.5, 1.1, -1.4], rot=20, scale=[0.8, 0.8, 0.8]),
+                obj("Sheep", template="world/sheep", pos=[0.45, 1.1, -1.7], rot=-15, scale=[0.8, 0.8, 0.8])]),
+            obj("Grain", active=False, children=[
+                mesh("Heap", [0, 1.35, -0.4], [2.2, 0.5, 3.4], "wheat"),
+                mesh("Top", [0, 1.63, -0.4], [1.7, 0.12, 2.8], "wheat_top")]),
+            obj("Hay", active=False, children=[
+                obj("Bale", template="world/bale", pos=[x, 1.1, z], scale=[0.8, 0.8, 0.8]) for x in (-0.5, 0.5) for z in (0.6, -0.6, -1.8)])]
+
+
+def header_look(colour):
+    """A header's frame; its reel is the working part."""
+    return [mesh("Header", [0, 0.7, 0], [5.4, 0.9, 1.4], colour)]
+
+
+def header_reel():
+    return mesh("Reel", [0, 1.3, 0.4], [0.8, 2.6, 0.8], "darkgrey", "Cylinder", rot=[0, 0, 90])
+
+
+def mounted_header(name, colour, z, working):
+    """A header carried in front of a vehicle, hidden until it is mounted; working is
+    the path of its reel, shown while it is switched on."""
+    return obj(name, pos=[0, 0, z], active=False, children=header_look(colour) + [
+        obj("Reel", active=False, children=[header_reel()])] + working)
+
+
 def working_look(kind):
     """What shows while the machine is switched on."""
     if kind in ("tank", "boom"):
@@ -228,10 +257,12 @@ def working_look(kind):
 
 def loose_machines():
     for name, mtype, colour, kind in MACHINES:
+        load = kind == "trailer"
         write("templates/machines/%s.json" % name, obj(name, comps=[
             trigger([6, 3, 6], [0, 1.5, 0]),
-            comp("FarmingMachineryPart", _machineryPart=mtype, _particle="Marker")], children=[
-            obj("Look", children=machine_look(kind, colour)),
+            comp("FarmingMachineryPart", _machineryPart=mtype, _particle="Marker")] + (
+            [comp("TrolleyLoad", loads=["Look/Animals", "Look/Grain", "Look/Hay"])] if load else []), children=[
+            obj("Look", children=machine_look(kind, colour) + (trolley_loads() if load else [])),
             obj("Marker", active=False, children=[
                 mesh("Beacon", [0, 5, 0], [1, 1, 1], "arrow", "Sphere", comps=[comp("GrowAndShrink")] if False else None),
                 mesh("Beam", [0, 3.5, 0], [0.25, 3, 0.25], "arrow", "Cylinder")])]))
@@ -239,9 +270,7 @@ def loose_machines():
         write("templates/machines/%s.json" % name, obj(name, comps=[
             trigger([7, 3, 6], [0, 1.5, 0]),
             comp("FarmingMachineryPart", _machineryPart=mtype, _particle="Marker")], children=[
-            obj("Look", children=[
-                mesh("Header", [0, 0.7, 0], [5.4, 0.9, 1.4], colour),
-                mesh("Reel", [0, 1.3, 0.4], [0.8, 2.6, 0.8], "darkgrey", "Cylinder", rot=[0, 0, 90]),
+            obj("Look", children=header_look(colour) + [header_reel(),
                 mesh("Stand", [0, 0.25, 0], [4.8, 0.5, 0.5], "grey")]),
             obj("Marker", active=False, children=[mesh("Beam", [0, 3.5, 0], [0.25, 3, 0.25], "arrow", "Cylinder")])]))
 
@@ -455,8 +484,16 @@ def tractor():
     hitched = []
     for record, (child, kind) in equipment.items():
         fields[record] = {"MainObject": "/Vehicles/Tractor/" + child, "InteractingObject": "/Vehicles/Tractor/%s/Working" % child}
-        hitched.append(obj(child, pos=[0, 0, -4.2], active=False, children=machine_look(kind, colours[kind]) + [
-            obj("Working", active=False, children=working_look(kind))]))
+        load = kind == "trailer"
+        hitched.append(obj(child, pos=[0, 0, -4.2], active=False,
+            comps=[comp("TrolleyLoad", loads=["/Vehicles/Tractor/%s/%s" % (child, n) for n in ("Animals", "Grain", "Hay")])] if load else None,
+            children=machine_look(kind, colours[kind]) + [
+            obj("Working", active=False, children=working_look(kind))] + (trolley_loads() if load else [])))
+    # The headers ride in front, on two arms.
+    arms = [mesh("Arm", [x, 0.9, -0.95], [0.2, 0.2, 1.0], "darkgrey") for x in (-0.5, 0.5)]
+    for record, child, colour in (("WheatHeader", "WheatHeader", "yellow"), ("CornHeader", "CornHeader", "green")):
+        fields[record] = {"MainObject": "/Vehicles/Tractor/" + child, "InteractingObject": "/Vehicles/Tractor/%s/Reel" % child}
+        hitched.append(mounted_header(child, colour, 3.4, arms))
     look = [
         # Bonnet with a bevelled top, grille and lamps; the cab on its base with pillars,
         # glass all round, a seat and a wheel; fenders over the big rear wheels.
@@ -497,10 +534,15 @@ def harvester(name, tag, crop, colour):
             mesh("Spout", [1.4, 3.6, -1.2], [2.2, 0.3, 0.3], "grey"), mesh("Stack", [-0.9, 3.6, -1.8], [0.12, 0.8, 0.12], "darkgrey", "Cylinder")] + \
            wheels([(1.3, 0.9, 1.0, 1.8, 0.6), (1.2, 0.6, -1.8, 1.2, 0.4)], steer=1)
     return vehicle_base(name, tag, [3.0, 3.6, 6.0], 8, [
-        comp("FarmingMachinery", _machineType=crop, InteractingObject="/Vehicles/%s/Header/Reel" % name)],
+        comp("FarmingMachinery", _machineType=crop, InteractingObject="/Vehicles/%s/Header/Reel" % name,
+             CornHeader={"MainObject": "/Vehicles/%s/Header" % name, "InteractingObject": "/Vehicles/%s/Header/Reel" % name},
+             WheatHeader={"MainObject": "/Vehicles/%s/WheatHeader" % name, "InteractingObject": "/Vehicles/%s/WheatHeader/Reel" % name})],
         [obj("Look", comps=[comp("BodyLean")], children=look),
-         obj("Header", pos=[0, 0, 3.6], children=[mesh("Bar", [0, 0.6, 0], [5.6, 0.8, 1.4], "yellow"),
+         # Its own header is the corn header (green, like the loose one); a wheat header
+         # taken from a stand is shown in its place.
+         obj("Header", pos=[0, 0, 3.6], children=[mesh("Bar", [0, 0.6, 0], [5.6, 0.8, 1.4], "green"),
              obj("Reel", active=False, children=[mesh("Reel", [0, 1.2, 0.3], [0.7, 2.8, 0.7], "darkgrey", "Cylinder", rot=[0, 0, 90])])]),
+         mounted_header("WheatHeader", "yellow", 3.6, []),
          obj("Worker", comps=[trigger([5.6, 1.2, 3], [0, 0.5, 3.8]), comp("FarmingTrigger", particle="/Vehicles/%s/Worker/Chaff" % name)], children=[
              obj("Chaff", active=False, pos=[0, 2, 3.8], comps=[comp("ParticleEffect", color=[0.9, 0.8, 0.45, 0.6], size=0.5, emissionRate=40, lifetime=0.8, startSpeed=2)])])])
 

@@ -94,11 +94,14 @@ void vHUDController::SetMessage(std::string msg, int index) {
         ClearAll_Count();
         ClearMessage(index);
     }
-    startRoutine(ShowMessageAfterDelay(std::move(msg), index));
+    if (lastRequest_.size() <= static_cast<std::size_t>(index)) lastRequest_.resize(static_cast<std::size_t>(index) + 1, 0);
+    startRoutine(ShowMessageAfterDelay(std::move(msg), index, ++lastRequest_[static_cast<std::size_t>(index)]));
 }
 
-furrow::Routine vHUDController::ShowMessageAfterDelay(std::string msg, int index) {
+furrow::Routine vHUDController::ShowMessageAfterDelay(std::string msg, int index, unsigned request) {
     co_await furrow::wait::Seconds(kSlotDelay);
+    // A later request for the slot stands; this one is out of date.
+    if (lastRequest_[static_cast<std::size_t>(index)] != request) co_return;
     // The array is scene data and may have been replaced during the wait.
     Message* m = slot(banners, "banners", index);
     if (!m) co_return;

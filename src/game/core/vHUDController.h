@@ -57,7 +57,8 @@ public:
     void start() override;
 
     // A slot in use first reads "DONE" and animates out, with every counter; msg comes
-    // in one second later. Several requests may be pending at once.
+    // in one second later. Of several requests pending for a slot, the last one made
+    // is what the slot shows, whichever order their waits end in.
     void SetMessage(std::string msg, int index);
     void ClearMessage(int index);
     // id is not read. show false clears the slot; true shows count/totalCount, and a
@@ -79,10 +80,11 @@ public:
     void Enable_Hud();
 
 private:
-    furrow::Routine ShowMessageAfterDelay(std::string msg, int index);
+    furrow::Routine ShowMessageAfterDelay(std::string msg, int index, unsigned request);
     furrow::Routine RunCounter(int count, int totalCount, int index);
     Message* slot(std::vector<Message>& slots, const char* array, int index);
 
+    std::vector<unsigned> lastRequest_;   // per banner slot
     static inline furrow::Ref<vHUDController> instance_;
 };
 

@@ -3,6 +3,8 @@
 #include "game/audio/MachineSounds.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
+#include "game/farming/FarmingMachineryPart.h"
+#include "game/farming/TrolleyLoad.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -18,13 +20,23 @@ void FarmingMachinery::bind(furrow::Binder<FarmingMachinery>& b) {
      .field("WateringMachine", &FarmingMachinery::WateringMachine)
      .field("SprayingMachine", &FarmingMachinery::SprayingMachine)
      .field("Trolly", &FarmingMachinery::Trolly)
+     .field("WheatHeader", &FarmingMachinery::WheatHeader)
+     .field("CornHeader", &FarmingMachinery::CornHeader)
      .field("_carController", &FarmingMachinery::_carController)
+     .field("carriedFrom", &FarmingMachinery::carriedFrom)
      .method("SwitchMachines", static_cast<void (FarmingMachinery::*)(int)>(&FarmingMachinery::SwitchMachines))
      .method("Dismount_Machine", &FarmingMachinery::Dismount_Machine)
      .method("ChangeMachineStatus", &FarmingMachinery::ChangeMachineStatus);
 }
 
+void FarmingMachinery::noteOwnType() {
+    if (ownTypeNoted_) return;
+    ownType_ = _machineType;
+    ownTypeNoted_ = true;
+}
+
 void FarmingMachinery::start() {
+    noteOwnType();
     instance = this;
     _carController = object().getComponent<furrow::VehicleController>();
 }
@@ -45,7 +57,10 @@ void FarmingMachinery::update() {
     if (!canBeControlled()) return;
     if (isMounted && furrow::engine().input().buttonDown("Mount") && claimMountPress()) Dismount_Machine();
     if (vHUDController* hud = vHUDController::instance()) {
-        hud->MachineReady(isReady);
+        // A switch left on by a dropped machine is not a machine at work.
+        const bool carries = isMounted || _machineType == MachineType::Harvestor_Wheat ||
+                             _machineType == MachineType::Harvestor_Corn;
+        hud->MachineReady(isReady && carries);
         hud->MachineMounted(isMounted);
     }
 }
@@ -62,20 +77,81 @@ MachineryEquipment* FarmingMachinery::equipmentFor(MachineType t) {
     }
 }
 
+MachineryEquipment* FarmingMachinery::headerFor(MachineType t) {
+    MachineryEquipment* h = t == MachineType::Harvestor_Wheat ? &WheatHeader
+                            : t == MachineType::Harvestor_Corn ? &CornHeader
+                                                               : nullptr;
+    return h && h->MainObject ? h : nullptr;
+}
+
 void FarmingMachinery::SwitchMachines(MachineType _mType) {
+    noteOwnType();
     if (isMounted) {
         Dismount_Machine();
         return;
     }
     _machineType = _mType;
-    if (MachineryEquipment* e = equipmentFor(_mType)) e->Enable();
+    bool shown = false;
+    if (MachineryEquipment* e = equipmentFor(_mType)) {
+        e->Enable();
+        shown = true;
+    } else if (MachineryEquipment* h = headerFor(_mType)) {
+        for (MachineryEquipment* other : {&WheatHeader, &CornHeader})
+            if (other != h) other->Disable();
+        h->Enable();
+        shown = true;
+    }
+    if (shown && isReady) {
+        isReady = false;
+        if (auto* sounds = object().getComponent<MachineSounds>()) sounds->StopWorking();
+    }
     isMounted = true;
+    carriedFrom = nullptr;
     if (auto* sounds = object().getComponent<MachineSounds>()) sounds->Hitched();
+}
+
+void FarmingMachinery::tookFrom(furrow::SceneObject& loose) {
+    carriedFrom = &loose;
+    if (MachineryEquipment* e = equipmentFor(_machineType)) TrolleyLoad::handOver(&loose, e->MainObject.get());
+}
+
+furrow::SceneObject* FarmingMachinery::looseMachine(MachineType t) {
+    auto isOfType = [t](furrow::SceneObject* o) {
+        auto* part = o ? o->getComponent<FarmingMachineryPart>() : nullptr;
+        return part && part->_machineryPart == t;
+    };
+    if (isOfType(carriedFrom.get())) return carriedFrom.get();
+    if (Level_Manager* manager = Level_Manager::instance())
+        for (auto& tool : manager->playerTools)
+            if (isOfType(tool.get())) return tool.get();
+    return nullptr;
+}
+
+void FarmingMachinery::dropHeader() {
+    const MachineType t = _machineType;
+    MachineryEquipment* h = headerFor(t);
+    furrow::SceneObject* model = h ? h->MainObject.get() : nullptr;
+    if (furrow::SceneObject* loose = looseMachine(t)) {
+        if (model) loose->setPositionAndRotation(model->position(), model->rotation());
+        else
+            furrow::log::warn("FarmingMachinery on ", object().path(), ": no header model for type ", static_cast<int>(t),
+                              "; the loose header reappears where it stood");
+        loose->setActive(true);
+        if (auto* sounds = object().getComponent<MachineSounds>()) sounds->Dropped();
+    }
+    if (h) h->Disable();
+    _machineType = ownType_;
+    if (MachineryEquipment* own = headerFor(ownType_)) {
+        own->Enable();
+        isReady = false;
+    }
+    carriedFrom = nullptr;
 }
 
 void FarmingMachinery::SwitchMachines(int _mType) { SwitchMachines(static_cast<MachineType>(_mType)); }
 
 void FarmingMachinery::Dismount_Machine() {
+    noteOwnType();
     for (MachineryEquipment* e : {&PlainingMachine, &PlowingMachine, &SeedingMachine, &SprayingMachine, &WateringMachine, &Trolly})
         e->Disable();
     if (isAttachable(_machineType)) {
@@ -102,9 +178,15 @@ void FarmingMachinery::Dismount_Machine() {
             furrow::log::warn("FarmingMachinery on ", object().path(), ": the mounted machine of type ",
                               static_cast<int>(t), " has no MainObject; the loose machine reappears where it stood");
         }
-        if (loose) loose->setActive(true);
+        if (loose) {
+            loose->setActive(true);
+            TrolleyLoad::handOver(attached, loose);
+        }
         if (auto* sounds = object().getComponent<MachineSounds>()) sounds->Dropped();
+    } else if (isMounted && (_machineType == MachineType::Harvestor_Wheat || _machineType == MachineType::Harvestor_Corn)) {
+        dropHeader();
     }
+    carriedFrom = nullptr;
     isMounted = false;
 }
 
@@ -116,6 +198,10 @@ void FarmingMachinery::ChangeMachineStatus() {
     switch (_machineType) {
         case MachineType::Harvestor_Wheat:
         case MachineType::Harvestor_Corn:
+            if (MachineryEquipment* h = headerFor(_machineType)) {
+                isReady = h->ToggleInteractingObject(!old);
+                break;
+            }
             if (auto* part = InteractingObject.get()) part->setActive(!old);
             isReady = !old;
             break;

@@ -77,6 +77,7 @@ void FarmingMachineryPart::mount(furrow::SceneObject& tractor) {
     // rather than vanishing with nobody carrying it.
     auto* machinery = tractor.getComponent<FarmingMachinery>();
     if (machinery && !(machinery->isMounted && machinery->_machineType == _machineryPart)) return;
+    if (machinery) machinery->tookFrom(object());
     object().setActive(false);
     moveButtonHint();
 }

@@ -17,6 +17,11 @@ public:
 
     void start() override;
     void update() override;
+
+private:
+    void followFields();
+
+    bool fieldDone_[2] = {false, false};   // wheat, corn: the banner was cleared
 };
 
 }  // namespace game

@@ -38,7 +38,10 @@ void L10_Script::update() {
             return;
         case 1:
             Objectives[1] = zoneDone(1);
-            if (!Objectives[1]) return;
+            if (!Objectives[1]) {
+                followTrolley(1, element(Activities, "Activities", 0));
+                return;
+            }
             _score = ObjectiveScore;
             updateScore();
             showText(2, 0);
@@ -47,6 +50,7 @@ void L10_Script::update() {
             return;
         case 2:
             Objectives[2] = zoneDone(2);
+            if (!Objectives[2]) followTrolley(2, element(Activities, "Activities", 0));
             if (!Objectives[2] || levelComplete) return;
             clearSlot(0);
             _score = ObjectiveScore;

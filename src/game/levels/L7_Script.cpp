@@ -45,7 +45,11 @@ void L7_Script::update() {
     switch (firstOpen(4)) {
         case 0:
             Objectives[0] = fieldTest(FieldThreshold);
-            if (!Objectives[0]) return;
+            if (!Objectives[0]) {
+                followMachineSteps(0, 0, element(Activities, "Activities", 3), MachineType::Harvestor_Corn,
+                                   fieldWorkText(MachineType::Harvestor_Corn));
+                return;
+            }
             _score += ObjectiveScore;
             updateScore();
             show(Arrow2, "Arrow2");
@@ -54,7 +58,10 @@ void L7_Script::update() {
             return;
         case 1:
             Objectives[1] = carries(element(Activities, "Activities", 3), MachineType::Trolly);
-            if (!Objectives[1]) return;
+            if (!Objectives[1]) {
+                followMachineSteps(1, 0, element(Activities, "Activities", 3), MachineType::Trolly, "");
+                return;
+            }
             _score += ObjectiveScore;
             updateScore();
             show(Arrow3, "Arrow3");
@@ -63,7 +70,10 @@ void L7_Script::update() {
             return;
         case 2:
             Objectives[2] = zoneDone(5);
-            if (!Objectives[2]) return;
+            if (!Objectives[2]) {
+                followTrolley(2, element(Activities, "Activities", 3));
+                return;
+            }
             _score += ObjectiveScore;
             updateScore();
             show(Arrow4, "Arrow4");
@@ -73,6 +83,7 @@ void L7_Script::update() {
             return;
         case 3:
             Objectives[3] = zoneDone(6);
+            if (!Objectives[3]) followTrolley(3, element(Activities, "Activities", 3));
             if (!Objectives[3] || levelComplete) return;
             furrow::log::debug("Level Complete Called");
             _score += ObjectiveScore;

@@ -170,6 +170,82 @@ void ObjectiveScript::showFieldTexts() {
     }
 }
 
+namespace {
+
+enum MachineStep { CarriesAnother, Lacks, SwitchedOff, Working };
+
+// The word for a machine in the step texts; a harvester's own header is the harvester.
+// Only the guide's own machine words appear, so a text names no machine but its own.
+std::string machineWord(MachineType t, bool asHeader) {
+    switch (t) {
+        case MachineType::Plaining_Machine: return "plainer";
+        case MachineType::Plowing_Machine: return "plough";
+        case MachineType::Seeding_Machine: return "seeder";
+        case MachineType::Watering_Machine: return "watering tank";
+        case MachineType::Spraying_Machine: return "sprayer";
+        case MachineType::Trolly: return "trolley";
+        case MachineType::Harvestor_Wheat: return asHeader ? "wheat header" : "harvester";
+        case MachineType::Harvestor_Corn: return asHeader ? "corn header" : "harvester";
+        default: return "machine";
+    }
+}
+
+bool switchesOn(MachineType t) { return t != MachineType::Trolly && t != MachineType::Tractor; }
+
+}  // namespace
+
+std::string ObjectiveScript::fieldWorkText(MachineType machine) {
+    switch (machine) {
+        case MachineType::Plaining_Machine: return "Clear the field: drive over it up to the bar's mark";
+        case MachineType::Plowing_Machine: return "Plough the field: drive over it up to the bar's mark";
+        case MachineType::Seeding_Machine: return "Sow the field: drive over it up to the bar's mark";
+        case MachineType::Watering_Machine: return "Water the field: drive over it up to the bar's mark";
+        case MachineType::Spraying_Machine: return "Spray the field: drive over it up to the bar's mark";
+        case MachineType::Harvestor_Wheat: return "Harvest the wheat field up to the bar's mark";
+        case MachineType::Harvestor_Corn: return "Harvest the corn field up to the bar's mark";
+        default: return "Work the field up to the bar's mark";
+    }
+}
+
+void ObjectiveScript::followMachineSteps(int key, int slot, furrow::SceneObject* vehicle, MachineType machine,
+                                         const std::string& workText) {
+    auto* machinery = vehicle ? vehicle->getComponent<FarmingMachinery>() : nullptr;
+    if (!machinery) return;
+    const MachineType carried = machinery->_machineType;
+    int step = Working;
+    if (carried != machine) step = machinery->isMounted ? CarriesAnother : Lacks;
+    else if (switchesOn(machine) && !machinery->isReady) step = SwitchedOff;
+
+    StepSeen& seen = steps_[slot];
+    if (seen.key != key) {
+        seen = {key, step};
+        return;
+    }
+    if (seen.step == step) return;
+    seen.step = step;
+    // A harvester type the vehicle was not built as is a header it hitches.
+    const MachineType own = machinery->ownType();
+    const std::string name = machineWord(machine, machine != own);
+    switch (step) {
+        case CarriesAnother: {
+            std::string text = "Drop the " + machineWord(carried, carried != own) + ": press M";
+            if (machine != own) text += ", then hitch the " + name;
+            showMessage(text, slot);
+            return;
+        }
+        case Lacks: showMessage("Hitch the " + name + ": drive to it and press M", slot); return;
+        case SwitchedOff: showMessage("Switch the " + name + " on: press N", slot); return;
+        default: showMessage(workText, slot); return;
+    }
+}
+
+void ObjectiveScript::followTrolley(int objective, furrow::SceneObject* vehicle) {
+    const std::string text = objective >= 0 && objective < static_cast<int>(Objectives_Text.size())
+                                 ? Objectives_Text[static_cast<std::size_t>(objective)]
+                                 : std::string();
+    followMachineSteps(objective, 0, vehicle, MachineType::Trolly, text);
+}
+
 void ObjectiveScript::fetchMachineThenWorkFields(MachineType machine, float threshold, int objectiveScore,
                                                  int endScore, bool logComplete) {
     switch (firstOpen(2)) {
@@ -187,7 +263,11 @@ void ObjectiveScript::fetchMachineThenWorkFields(MachineType machine, float thre
         case 1:
             Objectives[1] = fieldTest(threshold);
             if (checkCorn) showActivity(0);
-            if (!Objectives[1] || levelComplete) return;
+            if (!Objectives[1]) {
+                followMachineSteps(1, 0, currentVehicle(), machine, fieldWorkText(machine));
+                return;
+            }
+            if (levelComplete) return;
             _score = objectiveScore;
             updateScore();
             if (logComplete) furrow::log::debug("Level Complete Called");

@@ -8,6 +8,7 @@
 // logged once per script and array as a warning naming both, and the step that
 // needed it is skipped. An Objectives array shorter than the script's chain is
 // lengthened at start-up with one warning, so the chain still runs to its end.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,9 +110,28 @@ protected:
     void fetchMachineThenWorkFields(MachineType machine, float threshold, int objectiveScore, int endScore,
                                     bool logComplete);
 
+    // While objective key waits on the vehicle's machine: each time the vehicle moves
+    // to another step (it carries another machine, lacks this one, has it switched off,
+    // has it working), slot is given that step's text, workText for the last. The first
+    // look of an objective only notes the step, so the objective's own text stands
+    // until the player changes something. A machine that is never switched on (the
+    // trolley) goes straight from fetched to working.
+    void followMachineSteps(int key, int slot, furrow::SceneObject* vehicle, MachineType machine,
+                            const std::string& workText);
+    // For a zone objective that needs the trolley: a trolley dropped on the way is
+    // asked for again, and once it is hitched again the objective's own text returns.
+    void followTrolley(int objective, furrow::SceneObject* vehicle);
+    // "Plough the field: drive over it up to the bar's mark", for a field machine.
+    static std::string fieldWorkText(MachineType machine);
+
     void warnOnce(const std::string& key, const std::string& text);
 
 private:
+    struct StepSeen {
+        int key = -1;
+        int step = -1;
+    };
+    std::map<int, StepSeen> steps_;   // by slot
     std::set<std::string> warned_;
 };
 

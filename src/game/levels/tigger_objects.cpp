@@ -169,7 +169,9 @@ void tigger_objects::FuelFill() {
     if (L1_Script* script = L1_Script::instance.get()) {
         auto& texts = script->Objectives_Text;
         auto* hud = vHUDController::instance();
-        if (texts.size() > 2 && hud) hud->SetMessage(texts[2], 0);
+        // "Tank full, now fetch the machine" only while it is still to be fetched.
+        const bool fetched = !script->Objectives.empty() && script->Objectives[0];
+        if (texts.size() > 2 && hud && !fetched) hud->SetMessage(texts[2], 0);
         else if (texts.size() <= 2) vehicles_.warnOnce("Objectives_Text", "Objectives_Text of L1_Script has no index 2; the fuel message is not shown");
     }
     vehicles_.unlock(0);

@@ -6,6 +6,7 @@
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/FieldProgressBars.h"
 #include "platform/ui/Slider.h"
+#include "game/farming/TrolleyLoad.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace game::test {
@@ -153,6 +154,110 @@ TEST_F(MachineryScene, SwitchingOnNeedsTheMachineModelShown) {
     harvester.ChangeMachineStatus();
     EXPECT_TRUE(harvester.isReady);
     EXPECT_TRUE(find("/Harvester/Header").activeSelf());
+}
+
+TEST_F(MachineryScene, AHeaderIsSeenInFrontWhileMountedAndStandsWhereItWasDropped) {
+    furrow::SceneObject& loose = find("/Tools/CornHeader");
+    furrow::SceneObject& model = find("/Tractor/CornHeader");
+    driveInto("/Tools/CornHeader");
+    pressMount();
+    ASSERT_TRUE(tractor().isMounted);
+    EXPECT_EQ(tractor()._machineType, MachineType::Harvestor_Corn);
+    EXPECT_FALSE(loose.activeSelf());
+    EXPECT_TRUE(model.activeInScene());
+    EXPECT_FALSE(find("/Tractor/WheatHeader").activeSelf());
+    tractor().ChangeMachineStatus();
+    EXPECT_TRUE(tractor().isReady);
+    EXPECT_TRUE(find("/Tractor/CornHeader/Reel").activeInScene()) << "switched on, the reel shows";
+
+    find("/Tractor").setPosition({-20, 0.5f, 30});
+    find("/Tractor").setEulerAngles({0, -45, 0});
+    engine.runFrames(3);
+    pressMount();
+    EXPECT_FALSE(tractor().isMounted);
+    EXPECT_EQ(tractor()._machineType, MachineType::Tractor) << "the tractor is bare again";
+    EXPECT_FALSE(model.activeSelf());
+    EXPECT_TRUE(loose.activeSelf()) << "a header outside playerTools comes back too";
+    expectSamePose(loose, model);
+
+    // It can be picked up again where it stands.
+    engine.runFrames(3);
+    ASSERT_TRUE(loose.getComponent<FarmingMachineryPart>()->inTrigger);
+    pressMount();
+    EXPECT_TRUE(tractor().isMounted);
+    EXPECT_FALSE(loose.activeSelf());
+    EXPECT_TRUE(model.activeSelf());
+}
+
+TEST_F(MachineryScene, AMachineIsMountedSwitchedOff) {
+    tractor().SwitchMachines(MachineType::Plowing_Machine);
+    tractor().ChangeMachineStatus();
+    tractor().Dismount_Machine();
+    ASSERT_TRUE(tractor().isReady) << "dropping leaves the switch";
+    tractor().SwitchMachines(MachineType::Seeding_Machine);
+    EXPECT_FALSE(tractor().isReady) << "a switch left on would work the field with the part hidden";
+    EXPECT_FALSE(find("/Tractor/Seeder/WorkingPart").activeSelf());
+}
+
+TEST_F(MachineryScene, AHarvesterGetsItsOwnHeaderBackWhenItDropsAnother) {
+    // The harvester is a wheat harvester with its own header; it takes the corn header.
+    FarmingMachinery& h = component<FarmingMachinery>("/Harvester");
+    furrow::SceneObject& own = find("/Harvester/Header");
+    furrow::SceneObject& corn = *engine.scene().createObject("CornHeader", &find("/Harvester"));
+    corn.setLocalPosition({0, 0, 3});
+    corn.setActive(false);
+    h.WheatHeader.MainObject = &own;
+    h.CornHeader.MainObject = &corn;
+    own.setActive(true);
+    furrow::SceneObject& loose = find("/Tools/CornHeader");
+
+    h.ChangeMachineStatus();
+    ASSERT_TRUE(h.isReady);
+    h.SwitchMachines(MachineType::Harvestor_Corn);
+    h.tookFrom(loose);
+    loose.setActive(false);
+    EXPECT_EQ(h._machineType, MachineType::Harvestor_Corn);
+    EXPECT_FALSE(own.activeSelf());
+    EXPECT_TRUE(corn.activeSelf());
+    EXPECT_FALSE(h.isReady) << "mounted switched off";
+
+    h.Dismount_Machine();
+    EXPECT_EQ(h._machineType, MachineType::Harvestor_Wheat);
+    EXPECT_TRUE(own.activeSelf());
+    EXPECT_FALSE(corn.activeSelf());
+    EXPECT_TRUE(loose.activeSelf());
+    expectSamePose(loose, corn);
+}
+
+TEST_F(MachineryScene, TheTrolleysLoadTravelsWithIt) {
+    TrolleyLoad& hitched = component<TrolleyLoad>("/Tractor/Trolley");
+    TrolleyLoad& standing = component<TrolleyLoad>("/Tools/Trolly");
+    driveInto("/Tools/Trolly");
+    pressMount();
+    ASSERT_EQ(tractor()._machineType, MachineType::Trolly);
+    ASSERT_EQ(TrolleyLoad::of(find("/Tractor")), &hitched);
+    hitched.Load("Animals");
+    EXPECT_TRUE(find("/Tractor/Trolley/Animals").activeInScene());
+    EXPECT_FALSE(find("/Tractor/Trolley/Grain").activeSelf());
+
+    find("/Tractor").setPosition({-20, 0.5f, 30});
+    engine.runFrames(3);
+    pressMount();
+    EXPECT_EQ(standing.cargo, "Animals") << "dropped, the trolley keeps its load";
+    EXPECT_TRUE(find("/Tools/Trolly/Animals").activeInScene());
+    EXPECT_TRUE(hitched.cargo.empty());
+
+    engine.runFrames(3);
+    pressMount();
+    ASSERT_EQ(tractor()._machineType, MachineType::Trolly);
+    EXPECT_EQ(hitched.cargo, "Animals");
+    EXPECT_FALSE(find("/Tools/Trolly").activeSelf());
+
+    hitched.Load("Hay");
+    EXPECT_FALSE(find("/Tractor/Trolley/Animals").activeSelf());
+    EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Warning, "no element of loads is named \"Hay\""));
+    hitched.Unload();
+    EXPECT_FALSE(find("/Tractor/Trolley/Grain").activeSelf());
 }
 
 TEST_F(MachineryScene, DismountWithAToolIndexOutsidePlayerToolsWarnsAndGoesOn) {

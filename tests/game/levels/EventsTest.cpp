@@ -31,7 +31,10 @@ protected:
         return a ? a->currentStateName() : "";
     }
     L1_Script& l1(Texts texts) {
+        // The plough is to be fetched: the tractor carries nothing.
         return add<L1_Script>("L1", [&](L1_Script& l) {
+            l._machineType = MachineType::Plowing_Machine;
+            l.checkWheat = true;
             l._wheatField = wheat;
             l._cornField = corn;
             l.Objectives_Text = std::move(texts);
@@ -93,11 +96,17 @@ TEST_F(EventsTest, Cube2FiresOnce) {
 struct FuelCase {
     const char* name;
     bool withScript;
+    bool machineFetched = false;   // the script's first objective was met before the tank filled
 };
 class FuelStopTest : public EventsTest, public ::testing::WithParamInterface<FuelCase> {};
 
 TEST_P(FuelStopTest, Cube7HoldsTheVehicleTenSeconds) {
-    if (GetParam().withScript) l1({"a", "b", "fuel is in"});
+    if (GetParam().withScript) {
+        l1({"a", "b", "fuel is in"});
+        engine.runFrames(1);
+        if (GetParam().machineFetched) machinery->SwitchMachines(MachineType::Plowing_Machine);
+
+    }
     furrow::SceneObject* pump = marker("Pump");
     events->petrol = pump;
     obj("/SpawnPoints/Spawn12")->setPosition({60, 0, 60});
@@ -116,10 +125,13 @@ TEST_P(FuelStopTest, Cube7HoldsTheVehicleTenSeconds) {
     EXPECT_FALSE(pump->activeSelf());
     EXPECT_TRUE(prop(2));
     settleHud();
-    EXPECT_EQ(slotText(0), GetParam().withScript ? "fuel is in" : "");
+    // Once the machine is fetched, "now fetch it" would be stale.
+    EXPECT_EQ(slotText(0), !GetParam().withScript ? "" : GetParam().machineFetched ? "b" : "fuel is in");
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, FuelStopTest, ::testing::Values(FuelCase{"WithL1", true}, FuelCase{"WithoutL1", false}),
+INSTANTIATE_TEST_SUITE_P(Script, FuelStopTest,
+                         ::testing::Values(FuelCase{"WithL1", true}, FuelCase{"WithoutL1", false},
+                                           FuelCase{"WithL1MachineFetched", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventsTest, AccidentBusFadesInAndOutFiveSecondsLater) {

@@ -4,6 +4,8 @@
 #include "LevelsFixture.h"
 #include "game/core/MissionDescription.h"
 #include "game/farming/FieldProgressBars.h"
+#include "game/farming/TrolleyLoad.h"
+#include "game/levels/CargoStop.h"
 #include "game/levels/Default_Script.h"
 #include "game/levels/DetectTriggerTag.h"
 #include "game/levels/L10_Script.h"
@@ -274,6 +276,84 @@ TEST_F(LevelsTest, L7ScriptPays400OverFourObjectives) {
     EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Debug, "Level Complete Called"));
     settleHud();
     EXPECT_EQ(slotText(0), "second stop");
+}
+
+// What the banner reads as the player goes through L7's chain out of order: the
+// designer's text until something changes, then the step the player is at.
+TEST_F(LevelsTest, L7BannerFollowsTheMachineStepsAndTheTrolleyShowsItsLoad) {
+    furrow::SceneObject* zone1 = triggerBox("Pen", {30, 0, 0}, "Untagged", false);
+    auto* pen = zone1->addComponent<DetectTriggerTag>();
+    pen->tagtoDetect = {"Tractor"};
+    pen->machineType = MachineType::Trolly;
+    zone1->addComponent<CargoStop>()->cargo = "Animals";
+    furrow::SceneObject* animals = marker("Animals", false, tractor);
+    add<TrolleyLoad>("Trolley", [&](TrolleyLoad& t) { t.loads = {animals}; }, tractor);
+    auto& s = add<L7_Script>("Script", [&](L7_Script& l) {
+        l.checkCorn = true;
+        l._wheatField = wheat;
+        l._cornField = corn;
+        l.Activities = {nullptr, nullptr, nullptr, tractor, nullptr, zone1, nullptr, nullptr};
+        l.Objectives_Text = {"hitch the corn header, switch it on, harvest", "drop the header, hitch the trolley",
+                             "load the animals", "deliver"};
+    });
+    auto step = [&](MachineType carried, bool mounted, bool on) {
+        machinery->_machineType = carried;
+        machinery->isMounted = mounted;
+        machinery->isReady = on;
+        engine.runFrames(1);
+        settleHud();
+        return slotText(0);
+    };
+    engine.runFrames(1);
+    settleHud();
+    EXPECT_EQ(slotText(0), "hitch the corn header, switch it on, harvest");
+    EXPECT_EQ(step(MachineType::Harvestor_Corn, true, false), "Switch the corn header on: press N");
+    EXPECT_EQ(step(MachineType::Harvestor_Corn, true, true), "Harvest the corn field up to the bar's mark");
+    EXPECT_EQ(step(MachineType::Tractor, false, true), "Hitch the corn header: drive to it and press M");
+    EXPECT_EQ(step(MachineType::Plowing_Machine, true, false), "Drop the plough: press M, then hitch the corn header");
+    EXPECT_EQ(step(MachineType::Harvestor_Corn, true, true), "Harvest the corn field up to the bar's mark");
+
+    corn->CurrentProgress = 70;
+    engine.runFrames(1);
+    settleHud();
+    ASSERT_TRUE(s.Objectives[0]);
+    EXPECT_EQ(slotText(0), "drop the header, hitch the trolley");
+    EXPECT_EQ(step(MachineType::Tractor, false, false), "Hitch the trolley: drive to it and press M");
+
+    EXPECT_EQ(step(MachineType::Trolly, true, false), "load the animals");
+    EXPECT_EQ(step(MachineType::Tractor, false, false), "Hitch the trolley: drive to it and press M")
+        << "dropped on the way to the pen";
+    EXPECT_EQ(step(MachineType::Trolly, true, false), "load the animals");
+    EXPECT_FALSE(animals->activeSelf());
+    driveTo(tractor, zone1->position());
+    EXPECT_TRUE(s.Objectives[2]);
+    EXPECT_TRUE(animals->activeSelf()) << "the trolley shows what it took on at the pen";
+}
+
+TEST_F(LevelsTest, WithTwoFieldsTheBannerOfTheFieldDoneFirstIsCleared) {
+    add<Default_Script>("Script", [&](Default_Script& d) {
+        d.checkWheat = d.checkCorn = true;
+        d._wheatField = wheat;
+        d._cornField = corn;
+        d.Objectives_Text = {"then the wheat", "the corn first"};
+    });
+    machinery->_machineType = MachineType::Harvestor_Corn;
+    machinery->isMounted = true;
+    engine.runFrames(1);
+    machinery->isReady = true;
+    engine.runFrames(1);
+    settleHud();
+    EXPECT_EQ(slotText(0), "then the wheat") << "the wheat waits: nothing changed for it";
+    EXPECT_EQ(slotText(1), "Harvest the corn field up to the bar's mark");
+    corn->CurrentProgress = 72;
+    engine.runFrames(1);
+    EXPECT_EQ(slotText(1), "DONE");
+    machinery->_machineType = MachineType::Harvestor_Wheat;
+    machinery->isReady = false;
+    engine.runFrames(3);
+    settleHud();
+    EXPECT_EQ(slotText(0), "Switch the wheat header on: press N");
+    EXPECT_EQ(slotText(1), "DONE");
 }
 
 TEST_F(LevelsTest, L10ScriptShowsArrowsThroughItsZones) {
