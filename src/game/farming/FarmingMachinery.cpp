@@ -37,6 +37,12 @@ void FarmingMachinery::noteOwnType() {
 
 void FarmingMachinery::start() {
     noteOwnType();
+    // A harvester shows the header of the type it is set up as.
+    if (MachineryEquipment* own = headerFor(ownType_); own && !isMounted) {
+        for (MachineryEquipment* other : {&WheatHeader, &CornHeader})
+            if (other != own) other->Disable();
+        if (auto* model = own->MainObject.get()) model->setActive(true);
+    }
     instance = this;
     _carController = object().getComponent<furrow::VehicleController>();
 }

@@ -14,7 +14,8 @@
 // (WheatHeader, CornHeader); a harvester's own header is the record of its own type.
 // Mounting one shows its model and hides the other header; dropping it puts the loose
 // header where the model was and gives the vehicle back the type it started with, so
-// a tractor is bare again and a harvester has its own header back.
+// a tractor is bare again and a harvester has its own header back. At start a harvester
+// shows the header of the type it is set up as.
 //
 // Any machine is mounted switched off: a switch left on by the machine before would
 // otherwise work the field with the working part hidden.
