@@ -124,13 +124,15 @@ def rings(points):
 
 
 def haul(zone_pos, text, pad_name, pad_tag, pad_pos, zone_tags=("Tractor",), vehicle=TRACTOR, machine="Trolly", cargo=None,
-         taken=None):
+         taken=None, steps=()):
     """Fetch the trolley (the truck is one), reach a zone; the zone then shows the pad
     whose tagged event ends the level (L2_Script's NextCheck). cargo: what the trolley
-    takes on at the zone; taken: the level's objects that go onto it there."""
+    takes on at the zone; taken: the level's objects that go onto it there; steps: the
+    banners once the trolley is hitched and once the zone is reached."""
     z = zone("Zone", zone_pos, zone_tags, machine=machine, cargo=cargo, taken=taken)
     return [z, tagged(pad_name, pad_tag, pad_pos, "zone", active=False),
-            script("L2_Script", Objectives=[False, False], Activities=[vehicle, "Zone"], Objectives_Text=[text], NextCheck=pad_name)]
+            script("L2_Script", Objectives=[False, False], Activities=[vehicle, "Zone"], Objectives_Text=[text] + list(steps),
+                   NextCheck=pad_name)]
 
 
 def accident(zone_pos, bus_pos, cam_pos, cam_rot):
@@ -238,7 +240,7 @@ level("New: harvesting with a header, taught step by step. Hitch the wheat heade
 # 13: sell wheat in the city
 level("New: selling. Hitch the trolley, load the wheat at the farm silo (L2_Script zone); the market stall in the city then opens (NextCheck) and selling there (tag cube2) wins.",
       *haul([-6, 0, -4], "Hitch the trolley and load the wheat at the farm silo, then sell it at the city market", "MarketStall", "cube2", MARKET,
-            cargo="Grain"))
+            cargo="Grain", steps=["Load the wheat at the farm silo", "Sell the wheat at the city market"]))
 # 14: corn with harvester 1
 level("New: the corn harvester, a vehicle that is its own machine. Harvest the corn field north of the farm with the corn harvester to 71 percent. Default_Script.",
       *default([field("Field", "Corn", "Riped", "A", 10, 10)], ["Switch the harvester on (N) and harvest the corn field"], corn=True, arrow="FieldArrow"),
@@ -277,12 +279,13 @@ level("New: a bus blocks the main road; after the wait an ambulance drives up. L
 level("New: the bus accident, and animals to market. Hitch the trolley and load the animals at the pen (L2_Script zone); on the track to the pen a bus crashes in front of you (Accident_CutScene). The market's animal gate then opens (NextCheck); delivering there (tag cube9_animal) wins.",
       *accident([-120, 0, -62], [-128, 0, -56], [-104, 7, -44], [14, 243, 0]),
       *haul(PEN, "Hitch the trolley, load the animals at the pen and take them to the city market", "AnimalGate", "cube9_animal", MARKET,
-            cargo="Animals"))
+            cargo="Animals", steps=["Load the animals at the pen", "Take the animals to the city market"]))
 # 22
 level("New: hay for the winter. Hitch the trolley, load the hay bales by the field lane (L2_Script zone), then back the load into the truck bay at the barn (NextCheck, tag TruckSave).",
       *[obj("Bale%d" % i, template="world/bale", pos=[-14 + (i % 3) * 1.5, 0, 53 + (i // 3) * 1.5]) for i in range(6)],
       *haul([-4, 0, 56], "Hitch the trolley and load the hay bales by the field lane", "TruckBay", "TruckSave", [-40, 0, 8],
-            cargo="Hay", taken=["Bale%d" % i for i in range(6)]))
+            cargo="Hay", taken=["/Levels/Level22/Bale%d" % i for i in range(6)],
+            steps=["Load the hay bales by the field lane", "Back the hay into the truck bay at the barn"]))
 # 23
 level("New: an L-shaped field. Plough the far field east of the lane, a long strip with a wing to the north. L1_Script.",
       *l1("plough", "Plowing_Machine", "Plained", "D", 14, 10, ["Hitch the plough in the machine yard", "Plough the L-shaped field: switch the plough on (N)", "Well done"],
@@ -302,7 +305,7 @@ level("New: a delivery drive to the village. Follow the checkpoints west along t
 # 27
 level("New: a trip to the showroom. Hitch the trolley, collect the animals at the pen (L2_Script zone); then the showroom's bay opens (NextCheck) and parking the rig there (tag parkanim2) wins.",
       *haul(PEN, "Hitch the trolley, collect the animals at the pen, then park at the showroom", "ShowroomBay", "parkanim2", [80, 0, -106],
-            cargo="Animals"))
+            cargo="Animals", steps=["Collect the animals at the pen", "Park the rig at the showroom"]))
 # 28
 level("New: a field round a pond. Spray the wide field east of the lane, which lies round a pond with a willow. L1_Script.",
       *l1("sprayer", "Spraying_Machine", "Waterd", "B", 16, 12, ["Hitch the sprayer in the machine yard", "Spray the field round the pond: switch the sprayer on (N)", "Well done"],

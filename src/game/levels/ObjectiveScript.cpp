@@ -240,9 +240,10 @@ void ObjectiveScript::followMachineSteps(int key, int slot, furrow::SceneObject*
 }
 
 void ObjectiveScript::followTrolley(int objective, furrow::SceneObject* vehicle) {
-    const std::string text = objective >= 0 && objective < static_cast<int>(Objectives_Text.size())
-                                 ? Objectives_Text[static_cast<std::size_t>(objective)]
-                                 : std::string();
+    // The objective's own text, or the last one before it where the level gives fewer.
+    const int last = static_cast<int>(Objectives_Text.size()) - 1;
+    const std::string text = last < 0 ? std::string()
+                                      : Objectives_Text[static_cast<std::size_t>(std::clamp(objective, 0, last))];
     followMachineSteps(objective, 0, vehicle, MachineType::Trolly, text);
 }
 

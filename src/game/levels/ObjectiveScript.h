@@ -119,7 +119,8 @@ protected:
     void followMachineSteps(int key, int slot, furrow::SceneObject* vehicle, MachineType machine,
                             const std::string& workText);
     // For a zone objective that needs the trolley: a trolley dropped on the way is
-    // asked for again, and once it is hitched again the objective's own text returns.
+    // asked for again, and once it is hitched again the objective's own text returns
+    // (or the last text before it, where the level gives fewer).
     void followTrolley(int objective, furrow::SceneObject* vehicle);
     // "Plough the field: drive over it up to the bar's mark", for a field machine.
     static std::string fieldWorkText(MachineType machine);

@@ -182,6 +182,9 @@ TEST_F(LevelsTest, PausedGameCompletesNothingButBarsMove) {
 struct L2Case {
     const char* name;
     bool nextCheck;
+    Texts texts;
+    const char* afterHitch;   // the banner once the trolley is hitched
+    const char* afterZone;    // and once the zone is reached
 };
 class L2ScriptTest : public LevelsTest, public ::testing::WithParamInterface<L2Case> {};
 
@@ -194,7 +197,7 @@ TEST_P(L2ScriptTest, WaitsForTheZoneAfterTheTrolley) {
     z.machineType = MachineType::Trolly;
     auto& s = add<L2_Script>("Script", [&](L2_Script& l) {
         l.Activities = {tractor, zone};
-        l.Objectives_Text = {"fetch the trolley"};
+        l.Objectives_Text = GetParam().texts;
         if (GetParam().nextCheck) l.NextCheck = next;
     });
     engine.runFrames(2);
@@ -205,15 +208,23 @@ TEST_P(L2ScriptTest, WaitsForTheZoneAfterTheTrolley) {
     EXPECT_TRUE(zone->activeSelf());
     engine.runFrames(30);
     EXPECT_FALSE(s.levelComplete);   // the zone is not reached yet
+    settleHud();
+    EXPECT_EQ(slotText(0), GetParam().afterHitch);
 
     driveTo(tractor, zone->position());
     EXPECT_TRUE(s.levelComplete);
     EXPECT_EQ(next->activeSelf(), GetParam().nextCheck);
+    settleHud();
+    EXPECT_EQ(slotText(0), GetParam().afterZone);
     toOutcome();
     EXPECT_EQ(levelWon(), !GetParam().nextCheck);
 }
 
-INSTANTIATE_TEST_SUITE_P(NextCheck, L2ScriptTest, ::testing::Values(L2Case{"Without", false}, L2Case{"With", true}),
+INSTANTIATE_TEST_SUITE_P(NextCheck, L2ScriptTest,
+                         ::testing::Values(L2Case{"Without", false, {"fetch the trolley"}, "fetch the trolley", "fetch the trolley"},
+                                           L2Case{"With", true, {"fetch the trolley"}, "fetch the trolley", "fetch the trolley"},
+                                           L2Case{"WithStepTexts", true, {"fetch, load, deliver", "load", "deliver"}, "load",
+                                                  "deliver"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelsTest, L7ScriptPays400OverFourObjectives) {
