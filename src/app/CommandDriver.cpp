@@ -34,11 +34,15 @@ void CommandDriver::fault(const std::string& command, const std::string& message
 }
 
 window::InputRouter& CommandDriver::padRouter() {
-    if (!pad_)
-        pad_ = std::make_unique<window::InputRouter>(
-            engine_.input(),
-            window::withStoredBindings(window::InputMap::loadOrBuiltIn(engine_.assets().assetsDir() / "input.json"),
-                                       engine_.settings()));
+    // A rebinding made since (the settings screen, bind) reaches the pad as it would a window's.
+    const std::string bindings = engine_.settings().getString(window::kBindingsKey);
+    if (!pad_ || bindings != padBindingsSeen_) {
+        auto map = window::withStoredBindings(window::InputMap::loadOrBuiltIn(engine_.assets().assetsDir() / "input.json"),
+                                              engine_.settings());
+        if (pad_) pad_->setMap(std::move(map));
+        else pad_ = std::make_unique<window::InputRouter>(engine_.input(), std::move(map));
+        padBindingsSeen_ = bindings;
+    }
     return *pad_;
 }
 

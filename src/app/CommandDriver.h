@@ -92,6 +92,7 @@ private:
     std::ostream& out_;
     // Pad buttons through the input table, as a connected pad would press them.
     std::unique_ptr<window::InputRouter> pad_;
+    std::string padBindingsSeen_;   // input.bindings when pad_'s map was made
     Display display_;
     std::function<void(const std::string&)> clickObserver_;
     int lineNumber_ = 0;

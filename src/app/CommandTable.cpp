@@ -312,7 +312,10 @@ void pressOrTap(CommandDriver& d, const char* command, const PressArgs& p, const
     }
 }
 void runKey(CommandDriver& d, const PressArgs& p) {
-    pressOrTap(d, "key", p, [&](bool held) { d.engine().input().setKey(p.name, held); });
+    pressOrTap(d, "key", p, [&](bool held) {
+        if (held) d.engine().input().setLastDevice(InputDevice::Keyboard);
+        d.engine().input().setKey(p.name, held);
+    });
 }
 void runPad(CommandDriver& d, const PressArgs& p) {
     auto& pad = d.padRouter();

@@ -14,6 +14,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/InputBindings.h"
 #include "platform/window/WindowHost.h"
 
 namespace furrow::app {
@@ -67,6 +68,8 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
                                 .dataDir = options.dataDir,
                                 .headless = options.headless,
                                 .headlessFrameTime = options.frameTime});
+    // The settings screen and the hints read and change the bindings in every run.
+    window::StoredBindings::install(engine);
     std::unique_ptr<window::WindowHost> host;
     if (!options.headless) host = openWindow(engine, options, err);
     std::string buildError;

@@ -134,7 +134,9 @@ def hud():
                   obj("Choice%d" % i, active=False, comps=[stretch(), image("#ffd24a")]) for i in range(5)])]
     hud_fields = dict(machineReady="/HUD/MachineReady", machineMounted="/HUD/MachineMounted", changeVehicle="/HUD/VehicleChoice",
                       vehicleSelection=["/HUD/VehicleHighlights/Choice%d" % i for i in range(5)], vehicleSprites=icons)
-    return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
+    # As the story's HUD: a larger interface scale stops where the panels would no longer fit.
+    return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
+                                  minimumSize=[840, 460]),
                              comp("vHUDController", **hud_fields)],
                children=[top, board, controls] + indicators + choice + [pause,
                    obj("Fader", comps=[stretch(), comp("Image", _enabled=False, color="#00000000", raycastTarget=False), fader_animator(),

@@ -103,6 +103,16 @@ COLOURS = {
 }
 
 
+# The colour-blind-safe palette (settings key ui.palette): the crop stages and the goal
+# markers in hues that stay apart for every common colour vision (blue / orange /
+# yellow / purple instead of greens against browns, yellow against red).
+COLOURBLIND = {
+    "sprout": "#009e73", "green": "#cc79a7", "water": "#56b4e9", "wheat": "#f0e442", "wheat_top": "#fff7a0",
+    "corn": "#e69f00", "corn_top": "#f0e442", "seeded": "#ffe6a8", "watered": "#a8c8ff", "stubble": "#fff0c0",
+    "zone": "#d55e00a0", "checkpoint": "#0072b2a0",
+}
+
+
 def materials():
     for name, v in COLOURS.items():
         m = {"shader": "standard"}
@@ -110,6 +120,8 @@ def materials():
             m["color"], m["texture"] = v
         else:
             m["color"] = v
+        if name in COLOURBLIND:
+            m["palettes"] = {"colourblind": COLOURBLIND[name]}
         write("materials/world/%s.json" % name, m)
     # The looks of each stage; wheat and corn differ only in the ripe crop.
     for crop in ("wheat", "corn"):
@@ -293,8 +305,9 @@ def text(t, size=24, colour="#ffffff", align="Center"):
     return comp("Text", text=t, fontSize=size, color=colour, alignment=align)
 
 
-def label(name, t, size=24, colour="#ffffff", align="Center", inset=6):
-    return obj(name, comps=[stretch(inset), text(t, size, colour, align)])
+def label(name, t, size=24, colour="#ffffff", align="Center", inset=6, hint=None):
+    """hint: the text with its keys as "{Mount}", filled in with the player's bindings."""
+    return obj(name, comps=[stretch(inset), text(t, size, colour, align)] + ([comp("ControlHint", format=hint)] if hint else []))
 
 
 def slide_animator(param="Animate"):
@@ -615,11 +628,11 @@ HUD_CONTROLS = {"PauseButton", "HelpButton", "MachineButton"}
 DEFAULT_FOCUS = {"OK", "Resume", "Next", "Finish", "Close"}
 
 
-def button(name, caption, anchor, pos, size, onclick, colour="#2f7d3a", font=24):
+def button(name, caption, anchor, pos, size, onclick, colour="#2f7d3a", font=24, hint=None):
     pulse = [hint_pulse(), comp("ButtonShortcut", button="Machine")] if name == "MachineButton" else []
     focus = {"navigable": False} if name in HUD_CONTROLS else {"defaultFocus": True} if name in DEFAULT_FOCUS else {}
     return obj(name, comps=[rect(anchor, pos, size), image(colour), comp("Button", onClick=onclick, **focus)] + pulse,
-               children=[label("Label", caption, font)])
+               children=[label("Label", caption, font, hint=hint)])
 
 
 # The keys and pad buttons of assets/input.json, as the help panel tells them.
@@ -628,6 +641,14 @@ HELP_TEXT = ("Drive: arrow keys or W A S D (pad: left stick)\n"
              "Machine on/off: N (pad Y)\n"
              "Camera view: C (pad Back)\n"
              "Pause: Escape (pad Start)\n"
+             "Work a field by driving over it with its machine.\n"
+             "Follow the arrow over your vehicle to the next goal.")
+# The same with the player's own bindings.
+HELP_HINT = ("Drive: arrow keys or W A S D (pad: left stick)\n"
+             "Hitch or drop a machine: {key:Mount} (pad {pad:Mount})\n"
+             "Machine on/off: {key:Machine} (pad {pad:Machine})\n"
+             "Camera view: {key:Camera} (pad {pad:Camera})\n"
+             "Pause: {key:Pause} (pad {pad:Pause})\n"
              "Work a field by driving over it with its machine.\n"
              "Follow the arrow over your vehicle to the next goal.")
 
@@ -695,8 +716,9 @@ def hud():
         obj("Controls", comps=[stretch()], children=[
             button("PauseButton", "II", (0, 1), (20, -84), (64, 64), [click(LC, "Level_Changer", "OnPauseClick")], "#14202ccc", 30),
             button("HelpButton", "?", (0, 1), (94, -84), (64, 64), [click(LC, "Level_Changer", "OnHelpClick")], "#14202ccc", 30),
-            button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22),
-            obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image("#14202ccc"), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22)]),
+            button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22,
+                   hint="{Machine}: MACHINE ON/OFF"),
+            obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image("#14202ccc"), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22, hint="{Mount}: MOUNT / DROP")]),
             obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)]),
             obj("TouchPad", comps=[rect((0.5, 0), (0, 20), (10, 10), (0.5, 0))]),
             obj("Attack1", comps=[rect((1, 0), (-20, 100), (10, 10), (1, 0))], children=[obj("Icon", comps=[stretch(), comp("Image", color="#ffffff00")])]),
@@ -739,7 +761,7 @@ def hud():
         panel("Unused", "", "#00000000", []),
         panel("Help", "HOW TO PLAY", "#14202cff", [
             obj("Text", comps=[rect((0.5, 0.5), (0, 20), (560, 240)), text(
-                HELP_TEXT, 22, "#ffffff", "TopLeft")]),
+                HELP_TEXT, 22, "#ffffff", "TopLeft"), comp("ControlHint", format=HELP_HINT)]),
             button("Close", "CLOSE", (0.5, 0), (0, 30), (200, 60), [click(LC, "Level_Changer", "OnHelpClick")])]),
         panel("FailedExtra", "", "#00000000", [], [comp("Show_Pexa_InterstitialAd")]),
         panel("WonExtra", "", "#00000000", [], [comp("Show_Kerno_InterstitialAd")]),
@@ -762,7 +784,10 @@ def hud():
         obj("ObjectiveBanner", active=False, comps=[rect((0.5, 0.5), (0, 160), (900, 90)), image("#14202cee"),
             comp("ObjectiveBanner", timeDelay=4, audio="/Managers/Audio")], children=[label("Text", "", 30, "#ffe27a")]),
         obj("TutorialBanner", active=False, comps=[rect((0.5, 0.5), (0, 60), (900, 80)), image("#2f7d3acc")], children=[label("Text", "", 26)])]
-    return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
+    # A larger interface scale grows the HUD until its bottom row of controls and the
+    # start and outcome panels would no longer fit side by side (about 150 %).
+    return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
+                                  minimumSize=[840, 460]),
                              comp("vHUDController", **hud_fields)], children=[
         game] + banners + [
         obj("Mask", active=False, comps=[stretch(), image("#00000088")]),

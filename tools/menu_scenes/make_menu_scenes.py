@@ -199,7 +199,10 @@ def panel(name, rect, color, children, active=True, comps=None):
     return obj(name, active=active, comps=[rect] + ([image(color)] if color else []) + (comps or []), children=children)
 
 def canvas(children, order=0):
-    return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=order)], children=children)
+    # The menus are laid out edge to edge on 1280 x 720: a larger interface scale may
+    # not push them past the screen's edges (a smaller one always applies).
+    return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=order,
+                                     minimumSize=[1280, 660])], children=children)
 
 def notice(name, message, ok_events, color="#263238ee"):
     return panel(name, R(0.5, 0.5, 0, 0, 520, 220), color, [
@@ -219,7 +222,7 @@ CANCEL = {"Back Button", "No Button", "OK Button"}
 
 def mark_focus(o):
     for c in o.get("components", []):
-        if c.get("type") == "Button":
+        if c.get("type") in ("Button", "SettingChoice", "BindingButton"):
             fields = c.setdefault("fields", {})
             if o["name"] in DEFAULT_FOCUS: fields["defaultFocus"] = True
             if o["name"] in CANCEL: fields["cancel"] = True
@@ -238,6 +241,84 @@ def write(name, objects):
     path = f"{ROOT}/scenes/{name}.json"
     json.dump({"objects": objects}, open(path, "w"), indent=1)
     print("wrote", path)
+
+# ---------- the settings screen ----------
+# Each choice is stored in its settings key at once; the window, the sound and the
+# widgets read those keys every frame, so a change shows while the screen is open.
+SETTINGS_MESSAGE = "/Canvas/Settings Panel/Message"
+COLUMN_X, ROW_TOP, ROW_STEP, ROW_W, ROW_H = 295, -76, 46, 520, 40
+
+def row_rect(column, row, w=ROW_W, dx=0):
+    return R(0.5, 1, (2 * column - 1) * COLUMN_X + dx, ROW_TOP - ROW_STEP * row, w, ROW_H, 0.5, 1)
+
+def choice(name, column, row, caption, keys, values, labels, default, ints=True, focus=False):
+    fields = dict(caption=caption, keys=keys, values=values, labels=labels, intValues=ints, defaultValue=default)
+    if focus: fields["defaultFocus"] = True
+    return obj(name, comps=[row_rect(column, row), image("#37474f"), comp("SettingChoice", **fields)],
+               children=[label("Label", caption, 22)])
+
+def setting_slider(name, column, row, caption, key, default):
+    return obj(name, comps=[row_rect(column, row), image("#ffffff22"),
+                            comp("SettingSlider", minValue=0, maxValue=100, key=key, defaultValue=default, caption=caption)],
+               children=[label("Label", caption, 22)])
+
+def binding(name, row, control, caption, pad):
+    return obj(name, comps=[row_rect(1, row, 255, 133 if pad else -133), image("#455a64"),
+                            comp("BindingButton", control=control, caption=caption, pad=pad, message=SETTINGS_MESSAGE)],
+               children=[label("Label", caption, 20)])
+
+CONTROLS = [("Mount", "Hitch"), ("Machine", "Machine"), ("Camera", "Camera"), ("Pause", "Pause")]
+
+def settings_rows(h):
+    sizes = [(960, 540), (1280, 720), (1600, 900), (1920, 1080), (2560, 1440)]
+    rows = [
+        label("Title", "Settings", 36, rect=R(0.5, 1, 0, -8, 500, 48, 0.5, 1)),
+        label("Display Heading", "Display and sound", 24, "#b0bec5", rect=row_rect(0, -0.6)),
+        choice("Window Choice", 0, 0.4, "Window", ["window.fullscreen"], ["0", "1"], ["Windowed", "Borderless full screen"], "0", focus=True),
+        choice("Size Choice", 0, 1.4, "Window size", ["window.width", "window.height"], ["%dx%d" % s for s in sizes],
+               ["%d x %d" % s for s in sizes], "1280x720"),
+        choice("Vsync Choice", 0, 2.4, "Vsync", ["window.vsync"], ["1", "0"], ["On", "Off"], "1"),
+        choice("Frame Cap Choice", 0, 3.4, "Frame cap", ["window.maxFps"], ["0", "30", "60", "120", "144"],
+               ["None", "30 fps", "60 fps", "120 fps", "144 fps"], "0"),
+        choice("Graphics Choice", 0, 4.4, "Graphics", ["graphics.preset"], ["auto", "low", "medium", "high"],
+               ["Automatic", "Low", "Medium", "High"], "auto", ints=False),
+        setting_slider("Music Slider", 0, 5.4, "Music", "audio.music", 70),
+        setting_slider("Effects Slider", 0, 6.4, "Effects", "audio.effects", 100),
+        button("Sound Button", row_rect(0, 7.4), "#37474f", "", [ev(h, "UI_Handler", "ToggleSound")], children=[
+            label("Sound On", "Sound: On", 22, "#a5d6a7"), label("Sound Off", "Sound: Off", 22, "#ef9a9a", active=False),
+            obj("Sound Slider", comps=[R(1, 0.5, -14, 0, 90, 14, 1, 0.5), image("#ffffff33", raycast=False),
+                                       comp("Slider", minValue=0, maxValue=1, interactable=False)])]),
+        label("Game Heading", "Game and interface", 24, "#b0bec5", rect=row_rect(1, -0.6)),
+        choice("Camera Choice", 1, 0.4, "Camera", ["camera.mode"], ["1", "2", "0"], ["Chase", "Orbit", "Close behind the cab"], "1"),
+        choice("Scale Choice", 1, 1.4, "Interface size", ["ui.scale"], ["75", "100", "125", "150", "175", "200"],
+               ["75 %", "100 %", "125 %", "150 %", "175 %", "200 %"], "100"),
+        choice("Palette Choice", 1, 2.4, "Colours", ["ui.palette"], ["default", "colourblind"], ["Standard", "Colour-blind safe"],
+               "default", ints=False),
+        label("Controls Heading", "Controls: choose one, then press the new key", 20, "#b0bec5", rect=row_rect(1, 3.3)),
+        label("Key Heading", "Key", 18, "#90a4ae", rect=row_rect(1, 3.85, 255, -133)),
+        label("Pad Heading", "Pad", 18, "#90a4ae", rect=row_rect(1, 3.85, 255, 133)),
+    ]
+    for i, (control, caption) in enumerate(CONTROLS):
+        rows.append(binding(control + " Key", 4.4 + i, control, caption, False))
+        rows.append(binding(control + " Pad", 4.4 + i, control, caption, True))
+    rows += [
+        label("Message", "", 20, "#ffe082", rect=R(0.5, 0, 0, 74, 1100, 30, 0.5, 0)),
+        button("Reset Controls Button", R(0.5, 0, 428, 16, 255, 50, 0.5, 0), "#6d4c41", "Reset controls",
+               [ev("/Canvas/Settings Panel", "SettingsScreen", "ResetControls")], 24),
+        button("Back Button", R(0.5, 0, 162, 16, 255, 50, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnSettingBack")], 26),
+        # Touch-screen steering (drag or tilt) changes nothing on the desktop: kept for the
+        # menu's data, never shown.
+        label("Steering", "Steering", 28, rect=R(0.5, 1, 0, -200, 400, 40, 0.5, 1), active=False),
+        button("Drag Button", R(0.5, 1, -130, -230, 220, 80, 0.5, 1), "#ffffff", "", [ev(h, "UI_Handler", "ToggleDrag")],
+               children=[label("Label", "Drag", 28, "#102027")], active=False),
+        button("Tilt Button", R(0.5, 1, 130, -230, 220, 80, 0.5, 1), "#ffffff", "", [ev(h, "UI_Handler", "ToggleTilt")],
+               children=[label("Label", "Tilt", 28, "#102027")], active=False),
+        panel("Steering Tip", R(0.5, 0, 0, 92, 560, 46, 0.5, 0), "#00000055", [
+            label("Tip", "Drag steers with the pointer; tilt with the arrow keys.", 18, rect=R(0, 0.5, 12, 0, 480, 40, 0, 0.5), align="Left"),
+            button("Close Tip", R(1, 0.5, -8, 0, 40, 36, 1, 0.5), "#546e7a", "x", [ev(h, "UI_Handler", "SettingPanelCall")], 20)],
+            active=False),
+    ]
+    return rows
 
 # ---------- MainMenu ----------
 # The garage sells the showroom's first four vehicles under the same names and prices
@@ -361,29 +442,12 @@ def main_menu():
         button("Back Button", R(0.5, 0, -120, 50, 220, 70, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnBack_Weapon_Clicked")], 30),
     ], active=False)
 
-    settings_panel = panel("Settings Panel", R(0.5, 0.5, 0, 0, 620, 460), "#263238ff", [
-        label("Title", "Settings", 44, rect=R(0.5, 1, 0, -20, 500, 60, 0.5, 1)),
-        button("Sound Button", R(0.5, 1, -90, -110, 260, 64, 0.5, 1), "#37474f", "", [ev(h, "UI_Handler", "ToggleSound")], children=[
-            label("Sound On", "Sound: On", 26, "#a5d6a7"), label("Sound Off", "Sound: Off", 26, "#ef9a9a", active=False)]),
-        obj("Sound Slider", comps=[R(0.5, 1, 160, -128, 160, 24, 0.5, 1), image("#ffffff33"), comp("Slider", minValue=0, maxValue=1, interactable=False)]),
-        label("Steering", "Steering", 28, rect=R(0.5, 1, 0, -200, 400, 40, 0.5, 1)),
-        button("Drag Button", R(0.5, 1, -130, -230, 220, 80, 0.5, 1), "#ffffff", "", [ev(h, "UI_Handler", "ToggleDrag")],
-               children=[label("Label", "Drag", 28, "#102027")]),
-        button("Tilt Button", R(0.5, 1, 130, -230, 220, 80, 0.5, 1), "#ffffff", "", [ev(h, "UI_Handler", "ToggleTilt")],
-               children=[label("Label", "Tilt", 28, "#102027")]),
-        panel("Steering Tip", R(0.5, 0, 0, 92, 560, 46, 0.5, 0), "#00000055", [
-            label("Tip", "Drag steers with the pointer; tilt with the arrow keys.", 18, rect=R(0, 0.5, 12, 0, 480, 40, 0, 0.5), align="Left"),
-            button("Close Tip", R(1, 0.5, -8, 0, 40, 36, 1, 0.5), "#546e7a", "x", [ev(h, "UI_Handler", "SettingPanelCall")], 20)]),
-        button("Back Button", R(0.5, 0, 0, 24, 220, 60, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnSettingBack")], 28),
-    ], active=False)
+    settings_panel = panel("Settings Panel", R(0.5, 0.5, 0, 0, 1180, 570), "#263238ff", settings_rows(h), active=False,
+                           comps=[comp("SettingsScreen", message="/Canvas/Settings Panel/Message")])
     # The image of each steering button shows the sprite of its state.
     for b in settings_panel["children"]:
         if b["name"] in ("Drag Button", "Tilt Button"):
             b["components"][1]["fields"]["sprite"] = "textures/menu/%s.png" % ("drag_on" if b["name"] == "Drag Button" else "tilt_off")
-        # Drag or tilt steering is a touch-screen choice that changes nothing on the
-        # desktop (keys and pad steer), so its controls stay hidden here.
-        if b["name"] in ("Steering", "Drag Button", "Tilt Button", "Steering Tip"):
-            b["active"] = False
 
     exit_dialog = panel("Exit Dialog", stretch(), "#000000aa", [
         panel("Box", R(0.5, 0.5, 0, 0, 520, 240), "#263238", [
@@ -420,7 +484,7 @@ def main_menu():
              moneyText=["/Canvas/Coins/Coins Text"], cameraTransform="/Main Camera", shipsPositions=[f"/Showroom/Ship {i}" for i in range(4)],
              distance=0, soldierCharacter="/Main Camera/Farmer", soldierWeapon="/Main Camera/Pitchfork",
              soundOn="/Canvas/Settings Panel/Sound Button/Sound On", soundOff="/Canvas/Settings Panel/Sound Button/Sound Off",
-             soundSlider="/Canvas/Settings Panel/Sound Slider", Drag="/Canvas/Settings Panel/Drag Button", Tilt="/Canvas/Settings Panel/Tilt Button",
+             soundSlider="/Canvas/Settings Panel/Sound Button/Sound Slider", Drag="/Canvas/Settings Panel/Drag Button", Tilt="/Canvas/Settings Panel/Tilt Button",
              DragOn="textures/menu/drag_on.png", DragOff="textures/menu/drag_off.png", TiltOn="textures/menu/tilt_on.png", TiltOff="textures/menu/tilt_off.png",
              loadingSlider=["/Canvas/Loading Screen/Loading Bar 1", "/Canvas/Loading Screen/Loading Bar 2"],
              exitDialog="/Canvas/Exit Dialog", privacyBTN="/Canvas/Privacy Button", loadingImage="/Canvas/Loading Screen",

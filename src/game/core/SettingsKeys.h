@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "platform/runtime/Screen.h"
 #include "platform/window/GraphicsPreset.h"
 
 namespace game {
@@ -58,6 +59,11 @@ inline constexpr const char* FarmTank = "farm.tank";            // int, grain un
 inline constexpr const char* FarmTrolley = "farm.trolley";      // int, grain units in the trolley
 inline constexpr const char* FarmDelivered = "farm.delivered";  // int, grain units ever sold
 inline constexpr const char* FarmFuelBought = "farm.fuelBought";  // int, tenths of a litre ever bought
+
+// The settings screen's interface choices: int percent 75-200 (default 100), and the
+// palette "default" or "colourblind"; both read every frame.
+inline constexpr const char* UiScale = furrow::screen::kInterfaceScaleKey;
+inline constexpr const char* UiPalette = furrow::screen::kPaletteKey;
 
 // Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
 inline constexpr const char* Rated = "yes";

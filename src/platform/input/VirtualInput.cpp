@@ -1,5 +1,7 @@
 #include "platform/input/VirtualInput.h"
 
+#include <algorithm>
+
 namespace furrow {
 namespace {
 VirtualInput* g_current = nullptr;
@@ -98,6 +100,14 @@ std::vector<std::string> VirtualInput::buttonNames() const {
 std::vector<std::string> VirtualInput::keyNames() const {
     std::vector<std::string> names;
     for (auto& [name, s] : keys_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> VirtualInput::keysDown() const {
+    std::vector<std::string> names;
+    for (auto& [name, s] : keys_)
+        if (s.downFrame == frame_) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

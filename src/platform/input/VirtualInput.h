@@ -15,6 +15,9 @@
 
 namespace furrow {
 
+// The device the player touched last: hints name the pad's buttons after a pad press.
+enum class InputDevice { Keyboard, Pad, Pointer };
+
 class VirtualInput {
 public:
     static VirtualInput& current();
@@ -46,6 +49,11 @@ public:
     void setTouchCount(int n) { touchCount_ = n; }
     int touchCount() const { return touchCount_; }
 
+    InputDevice lastDevice() const { return lastDevice_; }
+    void setLastDevice(InputDevice d) { lastDevice_ = d; }
+    // Raw keys that went down this frame, in name order ("press a key" capture).
+    std::vector<std::string> keysDown() const;
+
     // Every button, key and axis named so far (an input recording walks them).
     std::vector<std::string> buttonNames() const;
     std::vector<std::string> keyNames() const;
@@ -72,6 +80,7 @@ private:
     glm::vec2 pointer_{0.0f};
     bool pointerHeld_ = false;
     int touchCount_ = 0;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
 };
 
 }  // namespace furrow

@@ -33,6 +33,7 @@ std::shared_ptr<Material> Material::create(std::string name, std::string shader)
 std::shared_ptr<Material> Material::clone() const {
     auto m = std::make_shared<Material>(name_ + " (copy)", shader_);
     m->properties_ = properties_;
+    m->paletteColors_ = paletteColors_;
     return m;
 }
 
@@ -142,6 +143,24 @@ Color Material::mainColor() const {
     return p ? getColor(kMainColor) : Color{};
 }
 
+Color Material::mainColorIn(std::string_view palette) const {
+    if (!palette.empty())
+        for (const auto& [name, c] : paletteColors_)
+            if (name == palette) return c;
+    return mainColor();
+}
+
+void Material::setPaletteColor(std::string palette, const Color& c) {
+    for (auto& [name, old] : paletteColors_)
+        if (name == palette) {
+            old = c;
+            ++version_;
+            return;
+        }
+    paletteColors_.emplace_back(std::move(palette), c);
+    ++version_;
+}
+
 std::shared_ptr<Texture> Material::mainTexture() const {
     const Property* p = find(kMainTexture);
     return p ? getTexture(kMainTexture) : nullptr;
@@ -189,6 +208,22 @@ std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file, 
     };
     if (j.contains("color")) color(kMainColor, j["color"]);
     if (j.contains("texture")) texture(kMainTexture, j["texture"]);
+    if (j.contains("palettes")) {
+        if (!j["palettes"].is_object()) {
+            log::warn(where, ": 'palettes' must be an object of colours by palette name; none read");
+        } else {
+            for (auto it = j["palettes"].begin(); it != j["palettes"].end(); ++it) {
+                Color c;
+                try {
+                    FieldCodec<Color>::read(it.value(), c, ctx);
+                } catch (const BindError& e) {
+                    bad("palettes." + it.key(), e.what());
+                    continue;
+                }
+                m->setPaletteColor(it.key(), c);
+            }
+        }
+    }
     if (j.contains("properties")) {
         if (!j["properties"].is_object()) {
             log::warn(where, ": 'properties' must be an object; none read");

@@ -15,6 +15,9 @@
 //                     "Hitpoint": { "vector": [0, 0, 0, 0] }, "_Detail": { "texture": "..." } } }
 // "color" and "texture" set the main colour and main texture. A bad property is
 // reported (file and property) and skipped; the rest of the material loads.
+// "palettes": {"colourblind": "#0072b2"} gives the main colour drawn while the player
+// has chosen that palette (the settings key "ui.palette"); without an entry the
+// material keeps its colour in every palette.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,6 +35,7 @@
 namespace furrow {
 
 class Texture;
+
 
 enum class MaterialPropertyKind { Color, Float, Vector, Texture };
 const char* materialPropertyKindName(MaterialPropertyKind k);
@@ -79,6 +83,9 @@ public:
 
     // The main colour (white when unset) and main texture (none when unset).
     Color mainColor() const;
+    // The main colour as drawn in palette (empty or "default": mainColor()).
+    Color mainColorIn(std::string_view palette) const;
+    void setPaletteColor(std::string palette, const Color& c);
     void setMainColor(const Color& c) { setColor(kMainColor, c); }
     std::shared_ptr<Texture> mainTexture() const;
     void setMainTexture(std::shared_ptr<Texture> t) { setTexture(kMainTexture, std::move(t)); }
@@ -97,6 +104,7 @@ private:
     std::string name_;
     std::string shader_;
     std::vector<Property> properties_;
+    std::vector<std::pair<std::string, Color>> paletteColors_;
     std::uint32_t version_ = 1;
     mutable std::set<std::string> warned_;
 };

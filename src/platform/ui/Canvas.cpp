@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Screen.h"
 #include "platform/scene/SceneObject.h"
 
 namespace furrow::ui {
@@ -24,10 +25,23 @@ void Canvas::bind(Binder<Canvas>& b) {
      .field("referenceResolution", &Canvas::referenceResolution)
      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
      .field("scaleFactor", &Canvas::scaleFactor)
-     .field("sortOrder", &Canvas::sortOrder);
+     .field("sortOrder", &Canvas::sortOrder)
+     .field("minimumSize", &Canvas::minimumSize);
 }
 
 float Canvas::scaleAt(glm::vec2 screen) const {
+    const float base = baseScaleAt(screen);
+    float k = screen::interfaceScale();
+    if (k > 1.0f) {
+        float room = k;
+        if (minimumSize.x > 0.0f) room = std::min(room, screen.x / (base * minimumSize.x));
+        if (minimumSize.y > 0.0f) room = std::min(room, screen.y / (base * minimumSize.y));
+        k = std::max(1.0f, room);
+    }
+    return base * k;
+}
+
+float Canvas::baseScaleAt(glm::vec2 screen) const {
     auto refuse = [&](const char* field) {
         if (!reported_) log::error("Canvas on ", object().path(), ": ", field, " cannot give a scale; using 1");
         reported_ = true;
@@ -37,7 +51,7 @@ float Canvas::scaleAt(glm::vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
         s = scaleFactor;
         if (!(std::isfinite(s) && s > 0)) return refuse("scaleFactor");
-        return s;
+        return s * screen::pixelDensity();
     }
     const glm::vec2 ref = referenceResolution;
     if (!(std::isfinite(ref.x) && std::isfinite(ref.y) && ref.x > 0 && ref.y > 0)) return refuse("referenceResolution");

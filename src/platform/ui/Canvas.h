@@ -7,6 +7,12 @@
 // ConstantPixelSize the scale is scaleFactor. Canvases draw in ascending sortOrder
 // (ties in scene order), each over the ones before. A canvas below another canvas is
 // laid out and drawn as part of the outer one; its sortOrder is not used.
+//
+// The player's interface scale (screen::interfaceScale) multiplies either scale; a
+// ConstantPixelSize canvas also follows the screen's pixel density, so it keeps its
+// size and stays crisp on a 200 % display. Growth stops where the canvas would show
+// less than minimumSize canvas units (0: no limit), so a menu laid out for that size
+// never runs off the screen; shrinking is never limited.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,10 +41,13 @@ public:
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
     int sortOrder = 0;
+    glm::vec2 minimumSize{0.0f};
 
-    // Screen pixels per canvas unit at that screen size; 1 (with one error line per
-    // canvas) when the settings cannot give a positive finite scale.
+    // Screen pixels per canvas unit at that screen size, interface scale included; 1
+    // (with one error line per canvas) when the settings cannot give a positive finite scale.
     float scaleAt(glm::vec2 screen) const;
+    // The same before the interface scale.
+    float baseScaleAt(glm::vec2 screen) const;
     // The canvas's own rectangle in canvas units: from (0, 0) to screen / scale.
     ScreenRect localRectAt(glm::vec2 screen) const;
 

@@ -95,6 +95,7 @@ FocusNavigator::Intent FocusNavigator::read(const VirtualInput& in) {
 }
 
 void FocusNavigator::apply(const Intent& intent, const WidgetLayout& layout) {
+    if (held_) return;
     const auto list = candidates(layout);
     const WidgetEntry* at = entryOf(list, focused_.get());
     active_ = true;
@@ -131,12 +132,7 @@ void FocusNavigator::apply(const Intent& intent, const WidgetLayout& layout) {
         return;
     }
     if (intent.move == glm::ivec2(0)) return;
-    if (auto* slider = dynamic_cast<Slider*>(at->selectable); slider && intent.move.x != 0) {
-        float step = (slider->maxValue - slider->minValue) / 10.0f;
-        if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
-        slider->setValue(slider->value() + step * float(intent.move.x));
-        return;
-    }
+    if (intent.move.x != 0 && at->selectable->step(intent.move.x)) return;
     if (const WidgetEntry* next = nearestToward(list, *at, glm::vec2(intent.move))) focus(next->selectable);
 }
 

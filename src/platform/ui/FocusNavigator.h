@@ -16,7 +16,8 @@
 //   Pressing the pointer ends keyboard mode and clears the focus.
 // - An arrow moves to the nearest candidate in that direction, by distance along it
 //   plus twice the distance across; with none there the focus stays. Left and right
-//   on a focused slider step its value by a tenth of the range instead.
+//   on a focused widget that steps its own value (a slider, a choice) step it instead.
+// - While held (a settings screen waiting for "press a key"), keys do nothing here.
 // - The stick (axes "Horizontal" and "Vertical") counts when it crosses half way,
 //   unless an arrow key is held, so a key that also drives the axis moves once.
 // Keys are read with the virtual input's went-down rule, after the frame's updates.
@@ -48,6 +49,8 @@ public:
     }
     void pointerPressed();
     void clear();
+    void hold(bool held) { held_ = held; }
+    bool held() const { return held_; }
     // Moves the focus to s (tests, code that opens a dialog).
     void focus(Selectable* s);
 
@@ -63,7 +66,8 @@ private:
 
     Ref<Selectable> focused_;
     bool active_ = false;
-    bool placedByDefault_ = false;   // the focus was put there, not moved by the player
+    bool placedByDefault_ = false;
+    bool held_ = false;   // the focus was put there, not moved by the player
     glm::vec2 lastStick_{0.0f};
 };
 

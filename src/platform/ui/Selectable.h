@@ -36,6 +36,9 @@ public:
     virtual bool takesDrag() const { return false; }
     // A press and release over this widget.
     virtual void pointerClick() {}
+    // Left (-1) or Right (+1) while focused: true when the widget took it as a change
+    // of its own value (a slider, a choice), false to let the focus move.
+    virtual bool step(int direction) { return false; }
 
     void awake() override;
     void onDisable() override;

@@ -60,6 +60,13 @@ void Slider::pointerDown(glm::vec2 point, const ScreenRect& rect) {
     if (isInteractable()) setNormalizedValue(slidePosition(direction, point, rect));
 }
 
+bool Slider::step(int direction) {
+    float by = (maxValue - minValue) / 10.0f;
+    if (wholeNumbers) by = std::max(1.0f, std::round(by));
+    setValue(value() + by * float(direction));
+    return true;
+}
+
 }  // namespace furrow::ui
 
 FURROW_COMPONENT(furrow::ui::Slider)

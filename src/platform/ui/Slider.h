@@ -26,6 +26,8 @@ public:
     void pointerDown(glm::vec2 point, const ScreenRect& rect) override;
     void pointerDrag(glm::vec2 point, const ScreenRect& rect) override { pointerDown(point, rect); }
     bool takesDrag() const override { return true; }
+    // A tenth of the range (at least 1 with wholeNumbers).
+    bool step(int direction) override;
     void awake() override;
 
 private:

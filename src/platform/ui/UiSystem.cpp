@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
@@ -26,6 +27,7 @@ const WidgetLayout& UiSystem::layoutNow(const Scene& scene) {
 
 void UiSystem::beginFrame(Engine& engine) {
     tweens_.setClock(&engine.clock());
+    screen::setInterfaceScale(float(engine.settings().getInt(screen::kInterfaceScaleKey, 100)) / 100.0f);
     const VirtualInput& in = engine.input();
     const bool held = in.pointerHeld();
     const glm::vec2 point = in.pointerPosition();
@@ -90,6 +92,7 @@ void UiSystem::sceneUnloading(Engine&) {
     resetPointer();
     hovered_ = nullptr;
     focus_.clear();
+    focus_.hold(false);
 }
 
 void UiSystem::resetPointer() {

@@ -10,7 +10,8 @@
 // different frames to count.
 //
 // Keys and the pad work the same widgets through the focus navigator (FocusNavigator.h)
-// after the frame's updates; a pointer press ends keyboard mode.
+// after the frame's updates; a pointer press ends keyboard mode. The interface scale
+// is taken from its settings key at the start of every frame, so a change shows at once.
 #include <memory>
 
 #include <glm/glm.hpp>

@@ -17,8 +17,9 @@ namespace furrow::window {
 
 enum class GraphicsPreset { Low, Medium, High };
 
-// A string key: "low", "medium" or "high".
+// A string key: "low", "medium" or "high"; "auto" (like no key) lets the renderer choose.
 inline constexpr const char* kGraphicsPresetKey = "graphics.preset";
+inline constexpr const char* kGraphicsPresetAuto = "auto";
 
 std::optional<GraphicsPreset> parseGraphicsPreset(std::string_view name);
 const char* graphicsPresetName(GraphicsPreset preset);

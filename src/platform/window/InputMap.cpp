@@ -195,10 +195,12 @@ void InputRouter::setSource(const std::string& button, const std::string& source
 }
 
 void InputRouter::keyChanged(int keycode, bool held) {
-    if (held)
+    if (held) {
         keysHeld_.insert(keycode);
-    else
+        input_.setLastDevice(InputDevice::Keyboard);
+    } else {
         keysHeld_.erase(keycode);
+    }
     std::string name = SDL_GetKeyName(SDL_Keycode(keycode));
     if (!name.empty()) input_.setKey(name, held);
     for (const auto& [button, b] : map_.buttons)
@@ -207,10 +209,13 @@ void InputRouter::keyChanged(int keycode, bool held) {
 }
 
 void InputRouter::padButtonChanged(const std::string& name, bool held) {
-    if (held)
+    if (held) {
         padButtonsHeld_.insert(name);
-    else
+        input_.setLastDevice(InputDevice::Pad);
+    } else {
         padButtonsHeld_.erase(name);
+    }
+    input_.setKey(padKeyName(name), held);
     for (const auto& [button, b] : map_.buttons)
         if (std::find(b.pad.begin(), b.pad.end(), name) != b.pad.end()) setSource(button, "pad:" + name, held);
     for (const auto& [key, pads] : map_.padKeys)
@@ -251,6 +256,7 @@ void InputRouter::handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 d
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseHeld_) input_.setLastDevice(InputDevice::Pointer);
             if (fingers_.empty()) input_.setPointer(pointerAt(e.button.x, e.button.y), mouseHeld_);
             break;
         case SDL_MOUSEWHEEL:
@@ -297,6 +303,7 @@ void InputRouter::handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 d
         case SDL_CONTROLLERAXISMOTION: {
             const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis));
             if (name) padAxes_[name] = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            if (name && std::abs(padAxes_[name]) > std::max(0.5f, map_.padDeadZone)) input_.setLastDevice(InputDevice::Pad);
             break;
         }
         default: break;

@@ -16,7 +16,9 @@
 // mouse Y and the wheel are positive upward / away from the player.
 //
 // Besides the table, every keyboard key is passed through as a raw key by its SDL
-// name (so "C" reaches keyDown("C")), and padKeys press raw keys from pad buttons.
+// name (so "C" reaches keyDown("C")), every pad button as the raw key "Pad " + its
+// name ("Pad x", so a settings screen can capture it), and padKeys press raw keys from
+// pad buttons. The router also tells the virtual input which device was used last.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -34,6 +36,9 @@ class VirtualInput;
 }
 
 namespace furrow::window {
+
+// The raw key a pad button presses: "Pad a".
+inline std::string padKeyName(const std::string& pad) { return "Pad " + pad; }
 
 struct AxisBinding {
     std::vector<std::string> negative, positive;   // key names

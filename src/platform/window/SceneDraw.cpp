@@ -129,7 +129,7 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
                     log::warn("model '", r->model, "' on ", o.path(), " is drawn as a box: model files are not read");
                 const auto& materials = r->sharedMaterials();
                 const Material* material = materials.empty() ? nullptr : materials.front().get();
-                glm::vec4 colour = material ? material->mainColor().vec() : glm::vec4(1.0f);
+                glm::vec4 colour = material ? material->mainColorIn(palette).vec() : glm::vec4(1.0f);
                 GLuint texture = material ? textureOf(material->mainTexture()) : 0;
                 const glm::mat4 m = o.localToWorld();
                 // Slabs lying on the ground (tiles, roads, pads) would only shadow themselves;

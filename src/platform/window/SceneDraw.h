@@ -62,6 +62,8 @@ public:
     void paintWidgets(const Scene& scene, glm::ivec2 screen);
 
     SelectableLook look;
+    // The colour palette materials are drawn in ("" or "default": their own colours).
+    std::string palette;
 
 private:
     GLuint textureOf(const std::shared_ptr<Texture>& texture);

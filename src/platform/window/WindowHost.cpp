@@ -1,5 +1,6 @@
 #include "platform/window/WindowHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -154,9 +155,7 @@ bool WindowHost::start(std::string& whyNot) {
     bindingsSeen_ = engine_.settings().getString(kBindingsKey);
     m.router = std::make_unique<InputRouter>(engine_.input(), withStoredBindings(m.table, engine_.settings()));
 
-    SDL_GetWindowSize(m.window, &windowSize_.x, &windowSize_.y);
-    SDL_GL_GetDrawableSize(m.window, &drawable_.x, &drawable_.y);
-    resizeTarget();
+    readSizes();
     if (!m.fbo) {
         whyNot = "the offscreen frame buffer cannot be made";
         return false;
@@ -164,6 +163,7 @@ bool WindowHost::start(std::string& whyNot) {
     // SDL turns the screen saver off for as long as video runs; the desktop's own
     // choice stands unless the game asks to keep the screen awake.
     applyKeepAwake();
+    displaySeen_ = storedDisplay({options_.width, options_.height, options_.maxFps, options_.fullscreen, options_.vsync});
     ui::UiSystem::install(engine_);
     m.system = std::make_unique<FrameSystem>(*this);
     engine_.addSystem(m.system.get());
@@ -301,10 +301,7 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    SDL_GetWindowSize(m.window, &windowSize_.x, &windowSize_.y);
-                    SDL_GL_GetDrawableSize(m.window, &drawable_.x, &drawable_.y);
-                    resizeTarget();
-                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: readSizes(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -353,6 +350,7 @@ GraphicsPreset WindowHost::wantedPreset() {
     if (!settings.hasKey(kGraphicsPresetKey)) return autoPreset_;
     const std::string name = settings.getString(kGraphicsPresetKey);
     if (auto p = parseGraphicsPreset(name)) return *p;
+    if (name == kGraphicsPresetAuto) return autoPreset_;
     if (name != badPresetName_) {
         log::warn("setting ", kGraphicsPresetKey, " = '", name, "' is not low, medium or high; using ",
                   graphicsPresetName(autoPreset_));
@@ -375,6 +373,7 @@ void WindowHost::drawFrame() {
     Impl& m = *impl_;
     SDL_GL_MakeCurrent(m.window, m.context);
     applyPreset();
+    m.draw->palette = engine_.settings().getString(screen::kPaletteKey);
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     const glm::ivec2 size = m.targetSize;
     m.draw->gatherWorld(engine_.scene(), size, lighting_);
@@ -427,6 +426,67 @@ void WindowHost::applyBindings() {
     impl_->router->setMap(withStoredBindings(impl_->table, engine_.settings()));
 }
 
+void WindowHost::readSizes() {
+    Impl& m = *impl_;
+    SDL_GetWindowSize(m.window, &windowSize_.x, &windowSize_.y);
+    SDL_GL_GetDrawableSize(m.window, &drawable_.x, &drawable_.y);
+    if (windowSize_.x > 0) screen::setPixelDensity(float(drawable_.x) / float(windowSize_.x));
+    resizeTarget();
+}
+
+WindowHost::DisplayChoice WindowHost::storedDisplay(const DisplayChoice& fallback) const {
+    const SettingsStore& s = engine_.settings();
+    // Out-of-range values were reported once when the window opened; here they are skipped.
+    auto read = [&](const char* key, int current, int lo, int hi) {
+        if (!s.hasKey(key)) return current;
+        const int v = s.getInt(key, current);
+        return v >= lo && v <= hi ? v : current;
+    };
+    DisplayChoice d;
+    d.width = read("window.width", fallback.width, 160, 16384);
+    d.height = read("window.height", fallback.height, 120, 16384);
+    d.maxFps = read("window.maxFps", fallback.maxFps, 0, 1000);
+    d.fullscreen = read("window.fullscreen", fallback.fullscreen ? 1 : 0, 0, 1) != 0;
+    d.vsync = read("window.vsync", fallback.vsync ? 1 : 0, 0, 1) != 0;
+    return d;
+}
+
+void WindowHost::applyDisplaySettings() {
+    Impl& m = *impl_;
+    const DisplayChoice now = storedDisplay(displaySeen_);
+    if (now == displaySeen_) return;
+    const DisplayChoice was = displaySeen_;
+    displaySeen_ = now;
+    if (now.fullscreen != was.fullscreen) {
+        options_.fullscreen = now.fullscreen;
+        if (SDL_SetWindowFullscreen(m.window, now.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            log::warn("the window mode cannot change: ", SDL_GetError());
+    }
+    if ((now.width != was.width || now.height != was.height || now.fullscreen != was.fullscreen) && !now.fullscreen) {
+        // The windowed size, kept inside the usable part of the window's display.
+        int w = now.width, h = now.height;
+        SDL_Rect usable;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+        if (!options_.hidden && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            w = std::min(w, usable.w);
+            h = std::min(h, usable.h);
+        }
+        options_.width = w;
+        options_.height = h;
+        SDL_SetWindowSize(m.window, w, h);
+        if (!options_.hidden)
+            SDL_SetWindowPosition(m.window, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+    }
+    if (now.vsync != was.vsync) {
+        options_.vsync = now.vsync;
+        if (SDL_GL_SetSwapInterval(now.vsync ? 1 : 0) != 0 && now.vsync) log::warn("vsync is not available: ", SDL_GetError());
+    }
+    options_.maxFps = now.maxFps;
+    readSizes();
+    log::debug("display settings: ", now.fullscreen ? "full screen" : "windowed ", now.width, "x", now.height,
+               now.vsync ? ", vsync" : ", no vsync", ", frame cap ", now.maxFps);
+}
+
 void WindowHost::applyKeepAwake() {
     const bool awake = engine_.keepScreenAwake();
     if (awakeApplied_ && *awakeApplied_ == awake) return;
@@ -444,6 +504,7 @@ bool WindowHost::pump() {
     while (SDL_PollEvent(&e)) handleEvent(e);
     applyKeepAwake();
     applyBindings();
+    applyDisplaySettings();
     if (closed_ || engine_.quitRequested()) return false;
     if (paused_) {
         present();

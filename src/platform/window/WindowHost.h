@@ -23,6 +23,12 @@
 // once it is cleared the desktop's own setting applies again. F12 writes the last frame
 // into the pictures folder and says where on screen. The window's size, position and
 // display are stored at close and reused at the next start.
+//
+// The settings keys of WindowOptions are watched every pump: a settings screen that
+// writes window.width/height (the windowed size, kept inside the display), fullscreen,
+// vsync or maxFps changes the window at once. The command line's values hold until a key
+// changes. The widget layout follows the drawable size and the pixel density, so a move
+// to a display of another scale keeps the interface sharp and the same size.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -100,6 +106,14 @@ private:
     // The screen saver follows the engine's keep-awake flag; checked every pump.
     void applyKeepAwake();
     void applyBindings();
+    struct DisplayChoice {
+        int width = 0, height = 0, maxFps = 0;
+        bool fullscreen = false, vsync = true;
+        bool operator==(const DisplayChoice&) const = default;
+    };
+    DisplayChoice storedDisplay(const DisplayChoice& fallback) const;
+    void applyDisplaySettings();
+    void readSizes();
     glm::ivec2 placement() const;
     // Size, position and display into the settings store (at close; not for hidden,
     // full-screen, maximised or minimised windows).
@@ -130,6 +144,7 @@ private:
     std::optional<bool> awakeApplied_;
     std::string notice_;
     std::string bindingsSeen_;
+    DisplayChoice displaySeen_;
     std::chrono::steady_clock::time_point noticeUntil_{};
 };
 

@@ -93,6 +93,11 @@ TEST_F(LooksFixture, MaterialFileReadsEveryKindAndSkipsBadProperties) {
     EXPECT_FALSE(m->hasProperty("_Noise"));
     EXPECT_TRUE(log::contains(log::Level::Warning, "property '_Width' needs a number; skipped"));
     EXPECT_TRUE(log::contains(log::Level::Warning, "property '_Noise'"));
+    EXPECT_NEAR(m->mainColorIn("colourblind").b, 0xb2 / 255.0f, 1e-6) << "a palette's own colour";
+    EXPECT_EQ(m->mainColorIn("default"), m->mainColor()) << "a palette without an entry keeps the colour";
+    EXPECT_EQ(m->mainColorIn("odd"), m->mainColor());
+    EXPECT_TRUE(log::contains(log::Level::Warning, "property 'palettes.odd'"));
+    EXPECT_NEAR(m->clone()->mainColorIn("colourblind").b, 0xb2 / 255.0f, 1e-6) << "a copy keeps its palettes";
 
     EXPECT_EQ(loadMaterial("materials/none.json"), nullptr);
     EXPECT_TRUE(log::contains(log::Level::Warning, "materials/none.json"));

@@ -61,6 +61,20 @@ TEST_F(FocusMenu, ArrowsMoveTheFocusReturnPressesAndSlidersStep) {
     EXPECT_EQ(focused(), "Bottom") << "nothing further down: the focus stays";
 }
 
+TEST_F(FocusMenu, WhileHeldTheKeysLeaveTheFocusAlone) {
+    key("Down");
+    key("Down");
+    ASSERT_EQ(focused(), "Middle");
+    ui.focus().hold(true);
+    key("Down");
+    key("Return");
+    EXPECT_EQ(focused(), "Middle");
+    EXPECT_EQ(clicks, 0) << "a settings screen waiting for a key takes Return itself";
+    ui.focus().hold(false);
+    key("Return");
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FocusMenu, ADialogTakesTheFocusAndEscapePressesItsCancelButton) {
     key("Down");
     key("Down");

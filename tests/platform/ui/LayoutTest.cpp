@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "platform/runtime/Screen.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/WidgetLayout.h"
 
 using namespace furrow;
@@ -26,6 +28,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale,
                                            ScaleCase{{640, 720}, 0.0f, 0.5f}, ScaleCase{{2560, 720}, 1.0f, 1.0f},
                                            // twice as wide, half as high: the geometric blend stays at 1
                                            ScaleCase{{2560, 360}, 0.5f, 1.0f}));
+
+// The player's interface scale and the screen's pixel density on top of the canvas's own scale.
+struct InterfaceCase {
+    const char* name;
+    CanvasScaleMode mode;
+    float interface, density;
+    glm::vec2 minimumSize;
+    float scale;
+};
+
+class InterfaceScale : public UiFixture, public ::testing::WithParamInterface<InterfaceCase> {
+protected:
+    void TearDown() override {
+        screen::setInterfaceScale(1.0f);
+        screen::setPixelDensity(1.0f);
+        UiFixture::TearDown();
+    }
+};
+
+TEST_P(InterfaceScale, GrowsUntilTheMinimumSizeNoLongerFits) {
+    const InterfaceCase& k = GetParam();
+    auto* c = canvas("Canvas");
+    c->scaleMode = k.mode;
+    c->minimumSize = k.minimumSize;
+    screen::setInterfaceScale(k.interface);
+    screen::setPixelDensity(k.density);
+    EXPECT_NEAR(c->scaleAt({1280, 720}), k.scale, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterfaceScale,
+    ::testing::Values(InterfaceCase{"Doubled", CanvasScaleMode::ScaleWithScreenSize, 2.0f, 1.0f, {0, 0}, 2.0f},
+                      InterfaceCase{"Shrunk", CanvasScaleMode::ScaleWithScreenSize, 0.75f, 1.0f, {1280, 660}, 0.75f},
+                      // 720 / 480 = 1.5: a 640 x 480 layout still fits
+                      InterfaceCase{"StopsAtTheMinimum", CanvasScaleMode::ScaleWithScreenSize, 2.0f, 1.0f, {640, 480}, 1.5f},
+                      InterfaceCase{"NeverBelowOneWhenGrowing", CanvasScaleMode::ScaleWithScreenSize, 2.0f, 1.0f, {1600, 900}, 1.0f},
+                      InterfaceCase{"OutOfRangeIsClamped", CanvasScaleMode::ScaleWithScreenSize, 5.0f, 1.0f, {0, 0}, 2.0f},
+                      // pixel units follow the density, so a 200 % display keeps the size
+                      InterfaceCase{"PixelsFollowTheDensity", CanvasScaleMode::ConstantPixelSize, 1.0f, 2.0f, {0, 0}, 2.0f},
+                      InterfaceCase{"ScreenSizeIgnoresTheDensity", CanvasScaleMode::ScaleWithScreenSize, 1.0f, 2.0f, {0, 0}, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, TheInterfaceScaleKeyIsReadEveryFrame) {
+    auto* c = canvas("Canvas");
+    engine.settings().setInt(screen::kInterfaceScaleKey, 150);
+    engine.runFrames(1);
+    EXPECT_NEAR(c->scaleAt({1280, 720}), 1.5f, 1e-4f);
+    engine.settings().setInt(screen::kInterfaceScaleKey, 100);
+    engine.runFrames(1);
+    EXPECT_NEAR(c->scaleAt({1280, 720}), 1.0f, 1e-4f);
+}
 
 TEST_F(UiFixture, UnusableCanvasSettingsScaleByOneWithOneError) {
     auto* c = canvas("Canvas");

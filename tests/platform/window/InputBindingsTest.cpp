@@ -1,6 +1,7 @@
 // The player's key bindings: kept across a restart, conflicts refused with a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/log/Log.h"
@@ -37,6 +38,8 @@ TEST(InputBindings, ARebindingIsKeptAcrossARestartAndAConflictIsRefused) {
                              Refused{"Mount", "N", "N already works Machine"},
                              Refused{"Mount", "Left", "Left already works Horizontal"},
                              Refused{"Mount", "NoSuchKey", "is not a key"},
+                             Refused{"Mount", "Return", "Return works the menus"},
+                             Refused{"Mount", "F12", "F12 takes screenshots"},
                              Refused{"Jump", "J", "no control called Jump"}}) {
         EXPECT_FALSE(rebindKey(store, table, r.button, r.key, message)) << r.button << " to " << r.key;
         EXPECT_NE(message.find(r.says), std::string::npos) << message;
@@ -49,6 +52,40 @@ TEST(InputBindings, ARebindingIsKeptAcrossARestartAndAConflictIsRefused) {
     store.setString(kBindingsKey, "not json");
     EXPECT_EQ(withStoredBindings(table, store).buttons["Mount"].keys, table.buttons.at("Mount").keys)
         << "a damaged value leaves the table's bindings";
+}
+
+TEST(InputBindings, PadButtonsRebindBesideTheKeysWithTheSameRefusals) {
+    log::setEchoToStderr(false);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "furrow-pad-bindings";
+    std::filesystem::remove_all(dir);
+    SettingsStore store(dir / SettingsStore::kFileName);
+    const InputMap table = InputMap::builtIn();
+    std::string message;
+    ASSERT_TRUE(rebindKey(store, table, "Mount", "K", message)) << message;
+    ASSERT_TRUE(rebindPad(store, table, "Mount", "x", message)) << message;
+    EXPECT_EQ(message, "Mount is now pad X.");
+    InputMap map = withStoredBindings(table, store);
+    EXPECT_EQ(map.buttons["Mount"].keys, std::vector<std::string>{"K"}) << "the key stays when the pad is rebound";
+    EXPECT_EQ(map.buttons["Mount"].pad, std::vector<std::string>{"x"});
+
+    for (const auto& [pad, says] : {std::pair{"x", "X already works Mount"}, std::pair{"y", "Y already works Machine"},
+                                    std::pair{"b", "goes back in the menus"}, std::pair{"leftx", "is not a pad button"}}) {
+        EXPECT_FALSE(rebindPad(store, table, "Camera", pad, message)) << pad;
+        EXPECT_NE(message.find(says), std::string::npos) << message;
+    }
+    EXPECT_EQ(withStoredBindings(table, store).buttons["Camera"].pad, table.buttons.at("Camera").pad);
+
+    // The engine's view: what a settings screen and the hints read.
+    StoredBindings bindings(store, table);
+    const auto controls = bindings.controls();
+    auto mount = std::find_if(controls.begin(), controls.end(), [](const auto& c) { return c.button == "Mount"; });
+    ASSERT_NE(mount, controls.end());
+    EXPECT_EQ(mount->pads, std::vector<std::string>{"x"});
+    bindings.reset();
+    for (const auto& c : bindings.controls()) {
+        EXPECT_EQ(c.keys, table.buttons.at(c.button).keys) << c.button;
+        EXPECT_EQ(c.pads, table.buttons.at(c.button).pad) << c.button;
+    }
 }
 
 }  // namespace

@@ -454,6 +454,45 @@ TEST_F(WindowFixture, ResizingUpdatesTheScreenSizeTheWidgetsAndCamerasRead) {
     EXPECT_EQ(host->capture().width, 400);
 }
 
+TEST_F(WindowFixture, TheDisplayKeysChangeTheWindowAtTheNextFrame) {
+    frames(1);
+    EXPECT_EQ(host->drawableSize(), glm::ivec2(kWidth, kHeight)) << "the keys' absence changes nothing";
+    SettingsStore& s = engine->settings();
+    s.setInt("window.width", 400);
+    s.setInt("window.height", 300);
+    s.setInt("window.vsync", 1);
+    frames(1);
+    EXPECT_EQ(host->drawableSize(), glm::ivec2(400, 300));
+    EXPECT_EQ(screen::width(), 400);
+    EXPECT_TRUE(SDL_GL_GetSwapInterval() == 1 || log::contains(log::Level::Warning, "vsync is not available"))
+        << "vsync asked for, or a warning that the driver has none";
+    s.setInt("window.fullscreen", 1);
+    frames(1);
+    EXPECT_TRUE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    s.setInt("window.fullscreen", 0);
+    s.setInt("window.width", 99999);   // outside the range: ignored, as at start
+    frames(1);
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(host->drawableSize(), glm::ivec2(400, 300));
+}
+
+TEST_F(WindowFixture, TheColourBlindPaletteRepaintsOnlyMaterialsThatHaveIt) {
+    red->setPaletteColor("colourblind", {0, 0.2f, 1, 1});
+    auto plain = Material::create("Plain");
+    plain->setMainColor({1, 0, 0, 1});
+    box({-1.2f, 1, 0}, red);
+    box({1.2f, 1, 0}, plain);
+    frames(2);
+    const auto blueish = [](glm::u8vec4 c) { return c.b > 120 && c.r < 60; };
+    WindowHost::Frame f = host->capture();
+    EXPECT_TRUE(reddish(f.at(kWidth / 2 - 40, kHeight / 2)));
+    engine->settings().setString(screen::kPaletteKey, "colourblind");
+    frames(1);
+    f = host->capture();
+    EXPECT_TRUE(blueish(f.at(kWidth / 2 - 40, kHeight / 2))) << "the material's palette colour";
+    EXPECT_TRUE(reddish(f.at(kWidth / 2 + 40, kHeight / 2))) << "a material without one keeps its colour";
+}
+
 TEST_F(WindowFixture, FocusLossHoldsTheGameAndTheSoundUntilFocusReturns) {
     frames(1);
     const auto before = engine->clock().frameCount;
