@@ -6,6 +6,7 @@
 #include "app/ScriptWords.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/AssetCache.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/InputMap.h"
 

@@ -246,7 +246,7 @@ def write(name, objects):
 # Each choice is stored in its settings key at once; the window, the sound and the
 # widgets read those keys every frame, so a change shows while the screen is open.
 SETTINGS_MESSAGE = "/Canvas/Settings Panel/Message"
-COLUMN_X, ROW_TOP, ROW_STEP, ROW_W, ROW_H = 295, -76, 46, 520, 40
+COLUMN_X, ROW_TOP, ROW_STEP, ROW_W, ROW_H = 300, -76, 44, 540, 38
 
 def row_rect(column, row, w=ROW_W, dx=0):
     return R(0.5, 1, (2 * column - 1) * COLUMN_X + dx, ROW_TOP - ROW_STEP * row, w, ROW_H, 0.5, 1)
@@ -263,11 +263,12 @@ def setting_slider(name, column, row, caption, key, default):
                children=[label("Label", caption, 22)])
 
 def binding(name, row, control, caption, pad):
-    return obj(name, comps=[row_rect(1, row, 255, 133 if pad else -133), image("#455a64"),
+    return obj(name, comps=[row_rect(1, row, 265, 138 if pad else -138), image("#455a64"),
                             comp("BindingButton", control=control, caption=caption, pad=pad, message=SETTINGS_MESSAGE)],
                children=[label("Label", caption, 20)])
 
-CONTROLS = [("Mount", "Hitch"), ("Machine", "Machine"), ("Camera", "Camera"), ("Pause", "Pause")]
+CONTROLS = [("Mount", "Hitch"), ("Machine", "Machine"), ("Camera", "Camera"), ("Pause", "Pause"),
+            ("Vehicle", "Vehicle"), ("Task", "Next task")]
 
 def settings_rows(h):
     sizes = [(960, 540), (1280, 720), (1600, 900), (1920, 1080), (2560, 1440)]
@@ -294,18 +295,16 @@ def settings_rows(h):
                ["75 %", "100 %", "125 %", "150 %", "175 %", "200 %"], "100"),
         choice("Palette Choice", 1, 2.4, "Colours", ["ui.palette"], ["default", "colourblind"], ["Standard", "Colour-blind safe"],
                "default", ints=False),
-        label("Controls Heading", "Controls: choose one, then press the new key", 20, "#b0bec5", rect=row_rect(1, 3.3)),
-        label("Key Heading", "Key", 18, "#90a4ae", rect=row_rect(1, 3.85, 255, -133)),
-        label("Pad Heading", "Pad", 18, "#90a4ae", rect=row_rect(1, 3.85, 255, 133)),
+        label("Controls Heading", "Controls (key, pad): choose one, press the new one", 20, "#b0bec5", rect=row_rect(1, 3.4)),
     ]
     for i, (control, caption) in enumerate(CONTROLS):
         rows.append(binding(control + " Key", 4.4 + i, control, caption, False))
         rows.append(binding(control + " Pad", 4.4 + i, control, caption, True))
     rows += [
-        label("Message", "", 20, "#ffe082", rect=R(0.5, 0, 0, 74, 1100, 30, 0.5, 0)),
-        button("Reset Controls Button", R(0.5, 0, 428, 16, 255, 50, 0.5, 0), "#6d4c41", "Reset controls",
+        label("Message", "", 20, "#ffe082", rect=R(0.5, 0, 0, 80, 1160, 30, 0.5, 0)),
+        button("Reset Controls Button", R(0.5, 0, 438, 16, 265, 50, 0.5, 0), "#6d4c41", "Reset controls",
                [ev("/Canvas/Settings Panel", "SettingsScreen", "ResetControls")], 24),
-        button("Back Button", R(0.5, 0, 162, 16, 255, 50, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnSettingBack")], 26),
+        button("Back Button", R(0.5, 0, 162, 16, 265, 50, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnSettingBack")], 26),
         # Touch-screen steering (drag or tilt) changes nothing on the desktop: kept for the
         # menu's data, never shown.
         label("Steering", "Steering", 28, rect=R(0.5, 1, 0, -200, 400, 40, 0.5, 1), active=False),
@@ -442,7 +441,7 @@ def main_menu():
         button("Back Button", R(0.5, 0, -120, 50, 220, 70, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnBack_Weapon_Clicked")], 30),
     ], active=False)
 
-    settings_panel = panel("Settings Panel", R(0.5, 0.5, 0, 0, 1180, 570), "#263238ff", settings_rows(h), active=False,
+    settings_panel = panel("Settings Panel", R(0.5, 0.5, 0, 0, 1240, 700), "#263238ff", settings_rows(h), active=False,
                            comps=[comp("SettingsScreen", message="/Canvas/Settings Panel/Message")])
     # The image of each steering button shows the sprite of its state.
     for b in settings_panel["children"]:
@@ -470,8 +469,9 @@ def main_menu():
             label("Coins Text", "0", 30, "#ffffff", rect=R(1, 0.5, -14, 0, 160, 50, 1, 0.5), align="Right")]),
         main_panel, level_panel, ship_panel, tool_panel,
         panel("Spare Panel", stretch(), None, [], active=False),
-        settings_panel,
         button("Privacy Button", R(1, 0, -20, 16, 200, 44), "#37474fcc", "Privacy", [ev(h, "UI_Handler", "OnPrivacyClick")], 20),
+        # Over the coins and the privacy button: the settings fill the screen.
+        settings_panel,
         notice("Ship Locked Notice", "This vehicle is still locked.\nBuy it in the garage first.",
                [ev(h, "UI_Handler", "OnOk_Click", object="/Canvas/Ship Locked Notice")]),
         notice("Tool Locked Notice", "This tool is not yours yet.",

@@ -62,13 +62,13 @@ TEST(InputBindings, PadButtonsRebindBesideTheKeysWithTheSameRefusals) {
     const InputMap table = InputMap::builtIn();
     std::string message;
     ASSERT_TRUE(rebindKey(store, table, "Mount", "K", message)) << message;
-    ASSERT_TRUE(rebindPad(store, table, "Mount", "x", message)) << message;
-    EXPECT_EQ(message, "Mount is now pad X.");
+    ASSERT_TRUE(rebindPad(store, table, "Mount", "leftshoulder", message)) << message;
+    EXPECT_EQ(message, "Mount is now pad LB.");
     InputMap map = withStoredBindings(table, store);
     EXPECT_EQ(map.buttons["Mount"].keys, std::vector<std::string>{"K"}) << "the key stays when the pad is rebound";
-    EXPECT_EQ(map.buttons["Mount"].pad, std::vector<std::string>{"x"});
+    EXPECT_EQ(map.buttons["Mount"].pad, std::vector<std::string>{"leftshoulder"});
 
-    for (const auto& [pad, says] : {std::pair{"x", "X already works Mount"}, std::pair{"y", "Y already works Machine"},
+    for (const auto& [pad, says] : {std::pair{"leftshoulder", "LB already works Mount"}, std::pair{"y", "Y already works Machine"},
                                     std::pair{"b", "goes back in the menus"}, std::pair{"leftx", "is not a pad button"}}) {
         EXPECT_FALSE(rebindPad(store, table, "Camera", pad, message)) << pad;
         EXPECT_NE(message.find(says), std::string::npos) << message;
@@ -80,7 +80,7 @@ TEST(InputBindings, PadButtonsRebindBesideTheKeysWithTheSameRefusals) {
     const auto controls = bindings.controls();
     auto mount = std::find_if(controls.begin(), controls.end(), [](const auto& c) { return c.button == "Mount"; });
     ASSERT_NE(mount, controls.end());
-    EXPECT_EQ(mount->pads, std::vector<std::string>{"x"});
+    EXPECT_EQ(mount->pads, std::vector<std::string>{"leftshoulder"});
     bindings.reset();
     for (const auto& c : bindings.controls()) {
         EXPECT_EQ(c.keys, table.buttons.at(c.button).keys) << c.button;
