@@ -123,6 +123,25 @@ def rings(points):
             for i, p in enumerate(points)]
 
 
+def traffic(name, colour, west=-200, east=190, start_east=True, speed=8, bus=False):
+    """A car (or a bus) looping the main road: west on the north lane, east on the south
+    lane, giving way to the player's vehicles (TrafficCar); its solid body stops a
+    vehicle that drives into it."""
+    north, south = -35.5, -44.5
+    loop = [[east, 0, north], [west, 0, north], [west, 0, south], [east, 0, south]]
+    if not start_east:
+        loop = loop[2:] + loop[:2]
+    size = [2.6, 3.0, 10] if bus else [1.9, 1.5, 4.2]
+    look = [mesh("Body", [0, size[1] / 2 + 0.3, 0], size, colour),
+            mesh("Windows", [0, size[1] * 0.75 + 0.3, 0.2], [size[0] + 0.04, size[1] * 0.3, size[2] * 0.7], "glass")] + [
+            mesh("Wheel", [x, 0.4, z], [0.8, 0.3, 0.8], "tyre", "Cylinder", rot=[0, 0, 90])
+            for x in (-size[0] / 2, size[0] / 2) for z in (-size[2] * 0.32, size[2] * 0.32)]
+    return obj(name, pos=loop[0], comps=[
+        comp("Body", isKinematic=True), comp("BoxCollider", size=[size[0], size[1], size[2]], center=[0, size[1] / 2 + 0.3, 0]),
+        comp("TrafficCar", route=loop, speed=speed, yieldTo=["/Vehicles/" + v for v in ("Tractor", "Harvester", "BigHarvester", "Truck", "Loader")])],
+        children=look)
+
+
 def haul(zone_pos, text, pad_name, pad_tag, pad_pos, zone_tags=("Tractor",), vehicle=TRACTOR, machine="Trolly", cargo=None,
          taken=None, steps=()):
     """Fetch the trolley (the truck is one), reach a zone; the zone then shows the pad
@@ -174,7 +193,8 @@ def level(about, *children):
 level("New: driving, the direction arrow over the vehicle and the pod on the HUD. Drive the truck east to the crossroads and south to the fuel station; stop on the yellow pad at the pump. L2_Script: the truck counts as a load carrier, the pad is its zone.",
       *l2(TRUCK, [6, 0, -104], "Drive the truck to the fuel pump", tags=("Player",)))
 # 1: truck, spawn 1
-level("New: sound rings. Drive the truck east along the main road through the yellow rings, which chime as you pass, to the pad past the farm, then on to the city market. L10_Script with two zones.",
+level("New: sound rings, and traffic. Drive the truck east along the main road through the yellow rings, which chime as you pass, to the pad past the farm, then on to the city market; cars drive the road both ways (TrafficCar) and stop the truck if it runs into them. L10_Script with two zones.",
+      traffic("CarRed", "red"), traffic("CarBlue", "blue", start_east=False),
       *rings([[-20, 0, -40], [20, 0, -40], [60, 0, -40]]),
       *l10(TRUCK, [100, 0, -40], MARKET, ["Drive east along the main road", "Drive through the yellow rings to the pad past the farm", "Keep going to the city market"], tags=("Player",)))
 # 2: tractor, spawn 2
@@ -251,7 +271,8 @@ level("New: two crops in one level, changing the big harvester's header between 
       *default([field("Wheat", "Wheat", "Riped", "C", 8, 8), field("Corn", "Corn", "Riped", "A", 8, 8)],
                ["Then change to the wheat header (M) and harvest the wheat", "Switch the harvester on (N) and harvest the corn field first"], wheat=True, corn=True))
 # 16: truck with animals to the city
-level("New: a long truck drive with checkpoints to the city. Drive the truck with the animal crates through the checkpoints to the city market gate (tag finalpoint).",
+level("New: a long truck drive with checkpoints to the city, with a bus and a car on the road. Drive the truck with the animal crates through the checkpoints to the city market gate (tag finalpoint).",
+      traffic("Bus", "yellow", start_east=False, speed=7, bus=True), traffic("CarWhite", "white"),
       *checkpoints([[-100, 0, -40], [40, 0, -40], [150, 0, -40]], "MarketGate"),
       tagged("MarketGate", "finalpoint", MARKET, "zone", active=False))
 # 17: corn with the big harvester where the wheat stood

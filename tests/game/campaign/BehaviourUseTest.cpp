@@ -65,7 +65,7 @@ TEST(BehaviourUse, EveryScriptedBehaviourIsPlayedInSomeLevel) {
         component("Tractor_Tutorial_Script"), component("Tutorial_Script"), component("Accident_CutScene"),
         component("CutsceneActivity"), component("DetectTrigger"), component("DetectTriggerTag"),
         component("My_CheckPoints"), component("L1_Script"), component("L1_Script1"), component("L2_Script"),
-        component("L7_Script"), component("L10_Script"), component("Default_Script"),
+        component("L7_Script"), component("L10_Script"), component("Default_Script"), component("TrafficCar"),
         {"L2_Script NextCheck", [](const Json& o) { return componentWithField(o, "L2_Script", "NextCheck"); }},
         tag("newcheck"), tag("cube2"), tag("cube3"), tag("cube4"), tag("cube5"), tag("cube7"),
         tag("cube8_animal"), tag("cube9_animal"), tag("salaj"), tag("salajpark"), tag("AccidentBus"),

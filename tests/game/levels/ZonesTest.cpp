@@ -6,6 +6,8 @@
 #include "game/levels/L1_Script.h"
 #include "game/levels/My_CheckPoints.h"
 #include "game/levels/New_CheckPoint.h"
+#include "game/levels/TrafficCar.h"
+#include "platform/physics/Body.h"
 
 namespace game::test {
 namespace {
@@ -131,6 +133,42 @@ TEST_F(LevelsTest, ArrowUpdateTargetNamesThePreviousTarget) {
     arrow.UpdateTarget(b);
     EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Debug, "Now Targtet /A"));
     EXPECT_EQ(DirectionalArrow::target.get(), b);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A car on a route: it drives the points in order facing its way, and waits while a
+// player vehicle stands ahead in its lane, driving on once that one moves aside.
+TEST(TrafficCarTest, DrivesItsRouteAndWaitsForAVehicleAhead) {
+    furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = makeTempDir("furrow-traffic")}};
+    furrow::SceneObject* car = engine.scene().createObject("Car");
+    car->addComponent<furrow::Body>()->isKinematic = true;
+    auto* traffic = car->addComponent<TrafficCar>();
+    traffic->route = {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}};
+    traffic->speed = 8.0f;
+    furrow::SceneObject* player = engine.scene().createObject("Player");
+    player->setPosition({0, 0, 60});
+    traffic->yieldTo = {player};
+
+    engine.runSeconds(1.0);
+    EXPECT_NEAR(car->position().x, 8.0f, 0.5f);
+    EXPECT_NEAR(car->forward().x, 1.0f, 1e-3f);
+
+    player->setPosition({14, 0, 1});   // in its lane, 6 m ahead
+    engine.runSeconds(1.0);
+    EXPECT_TRUE(traffic->waiting);
+    EXPECT_NEAR(car->position().x, 8.0f, 0.5f);
+
+    player->setPosition({14, 0, 5});   // aside
+    engine.runSeconds(2.5);
+    EXPECT_FALSE(traffic->waiting);
+    EXPECT_NEAR(car->position().x, 20.0f, 1e-3f);
+    EXPECT_GT(car->position().z, 3.0f);
+    EXPECT_NEAR(car->forward().z, 1.0f, 1e-3f);
 }
 
 }  // namespace
