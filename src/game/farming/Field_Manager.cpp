@@ -92,7 +92,11 @@ void Field_Manager::TaskCompletion() {
         return;
     }
     CurrentProgress = triggerCounter / totalChild * 100.0f;
-    if (CurrentProgress > kShortcutThreshold && Level_Manager::levels == kShortcutLevel) CurrentProgress = 100.0f;
+    // The shortcut belongs to that story level: the open farm (no level table) keeps the
+    // true share whatever level was played last.
+    const Level_Manager* manager = Level_Manager::instance();
+    if (CurrentProgress > kShortcutThreshold && Level_Manager::levels == kShortcutLevel && (!manager || manager->levelTable))
+        CurrentProgress = 100.0f;
 }
 
 furrow::SceneObject* Field_Manager::overlayFor(CropStatus status) const {

@@ -286,6 +286,16 @@ TEST_F(FreeFarmTest, TheBoardNamesEachFieldsJobAndTheArrowPointsAtWhatItNeeds) {
     EXPECT_EQ(statusText->text, "wheat, cleared 50 %");
 }
 
+TEST_F(FreeFarmTest, TheStoryLevelsShortcutDoesNotFinishAFarmStageEarly) {
+    Level_Manager::levels = 5;   // the level whose fields jump to 100 % past 71 %
+    build(CropStatus::Plained);
+    farm->stageDone = 100.0f;
+    work(3);
+    Level_Manager::levels = 8;
+    EXPECT_FLOAT_EQ(field->CurrentProgress, 75.0f);
+    EXPECT_EQ(field->cropStatus, CropStatus::Plained);
+}
+
 TEST_F(FreeFarmTest, ARestartShowsTheSameStageAndWorkedTilesWithoutCountingThemAgain) {
     build(CropStatus::Cultivated);
     work(4);   // cleared
