@@ -308,6 +308,13 @@ void FreeFarm::advance(std::size_t i) {
     farmsave::recordStage(furrow::engine().settings(), static_cast<int>(i) + 1, {next, t.savedTiles}, tank, tenths(fuel));
     lastSavedTank_ = tank;
     lastSavedFuel_ = tenths(fuel);
+    chime();
+}
+
+// The story's task-complete sound, for a finished stage and a sale.
+void FreeFarm::chime() {
+    Level_Manager* manager = Level_Manager::instance();
+    if (AudioManager* audio = manager ? manager->audio.get() : nullptr) audio->PlayButtonSound("TaskComplete");
 }
 
 void FreeFarm::burnFuel(float) {
@@ -399,6 +406,7 @@ void FreeFarm::sell() {
     delivered = static_cast<int>(std::min<long long>(kMostGrain, static_cast<long long>(delivered) + sold));
     trolleyLoad = 0;
     furrow::log::debug("farm: ", sold, " units of grain sold for ", pay, " coins");
+    chime();
 }
 
 // ---- the board ----

@@ -150,6 +150,7 @@ private:
     void atPump();
     void unload();
     void sell();
+    void chime();
     void chooseJob();
     void showBoard();
     void showAttention();
