@@ -4,8 +4,8 @@
 # screen, the vehicle showroom, the mode and story screens, a level's start panel, the
 # tractor driving to its field with a machine hitched, and the tractor working the field.
 # Every screen is clicked as a player would; the run fails when the clicks do not reach
-# the level. The runs are capped at 60 frames a second so a script's "seconds" are game
-# seconds (the game clock follows real frame time in a window).
+# the level. Every frame advances the game by a fixed 1/60 s (--frame-time), so a script's
+# "seconds" are game seconds and the drive ends in the same place on a loaded machine.
 #
 #   scripts/screenshots.sh [FURROW_BINARY]     default: build/release/src/app/furrow
 #   scripts/screenshots.sh figures [FURROW_BINARY] [LEVEL...]
@@ -89,7 +89,7 @@ mkdir -p "$shots"
 run() {   # run NAME SCRIPT [furrow options...]
   local name="$1" script="$2"
   shift 2
-  xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --width 1280 --height 720 --max-fps 60 --stats \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --width 1280 --height 720 --max-fps 60 --frame-time 0.0166667 --stats \
     --assets "$assets" --data-dir "$work/data-$name" --script "$script" "$@" \
     >"$work/$name.out" 2>"$work/$name.err"
   local status=$?

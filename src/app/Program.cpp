@@ -33,6 +33,7 @@ std::unique_ptr<window::WindowHost> openWindow(Engine& engine, const Options& op
     wo.hidden = options.hidden;
     wo.graphicsPreset = options.graphics;
     wo.measurePasses = options.stats;
+    if (options.frameTimeGiven) wo.fixedStep = options.frameTime;
     std::string why;
     auto host = window::WindowHost::open(engine, wo, why);
     if (!host) {
@@ -145,7 +146,8 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
         }
     }
     if (options.stats && host)
-        err << "furrow: " << host->stats().toString() << "  preset " << window::graphicsPresetName(host->preset()) << "\n";
+        err << "furrow: " << host->stats().toString() << "  preset " << window::graphicsPresetName(host->preset())
+            << "  anti-aliasing " << host->antiAliasing() << "\n";
     if (recorder) {
         std::string why;
         if (!recorder->finish(watcher->outcomeJson()).save(*options.record, why)) {

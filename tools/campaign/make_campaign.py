@@ -111,6 +111,8 @@ COLOURBLIND = {
     "corn": "#e69f00", "corn_top": "#f0e442", "seeded": "#ffe6a8", "watered": "#a8c8ff", "stubble": "#fff0c0",
     "zone": "#d55e00a0", "checkpoint": "#0072b2a0",
 }
+# Plants that bend in the wind: metres of sway per metre above the ground.
+SWAY = {"wheat": 0.07, "wheat_top": 0.07, "corn": 0.04, "corn_top": 0.04, "leaf": 0.025}
 
 
 def materials():
@@ -122,6 +124,8 @@ def materials():
             m["color"] = v
         if name in COLOURBLIND:
             m["palettes"] = {"colourblind": COLOURBLIND[name]}
+        if name in SWAY:
+            m["properties"] = {"_Sway": {"float": SWAY[name]}}
         write("materials/world/%s.json" % name, m)
     # The looks of each stage; wheat and corn differ only in the ripe crop.
     for crop in ("wheat", "corn"):
@@ -255,16 +259,52 @@ def mounted_header(name, colour, z, working):
     """A header carried in front of a vehicle, hidden until it is mounted; working is
     the path of its reel, shown while it is switched on."""
     return obj(name, pos=[0, 0, z], active=False, children=header_look(colour) + [
-        obj("Reel", active=False, children=[header_reel()])] + working)
+        obj("Reel", active=False, children=[header_reel(), reel_bats([0, 1.3, 0.4], 5.0, 0.55)])] + working)
+
+
+def particles(name, pos, rot, **fields):
+    """An emitter; it sends its particles along its forward axis (rot [90, 0, 0]: down)."""
+    return obj(name, pos=pos, rot=rot, comps=[comp("ParticleEffect", **fields)])
+
+
+def motion(**fields):
+    """A working part's movement while it shows (PartMotion)."""
+    return comp("PartMotion", **fields)
+
+
+def exhaust(pos):
+    """Puffs from an exhaust stack, drifting up and thinning."""
+    return particles("Exhaust", pos, [-90, 0, 0], color=[0.3, 0.3, 0.32, 0.35], size=0.35, emissionRate=5, lifetime=1.4,
+                     startSpeed=1.2, spreadAngle=20)
 
 
 def working_look(kind):
-    """What shows while the machine is switched on."""
-    if kind in ("tank", "boom"):
-        return [mesh("Spray", [0, 0.5, -1.2], [4, 0.6, 0.6], "spray")]
+    """What shows while the machine is switched on: its working parts moving, and what
+    it throws out (spray, seed, soil, dust) as particles."""
+    dust = obj("Dust", comps=[comp("ParticleEffect", color=[0.6, 0.45, 0.3, 0.6], size=0.6, emissionRate=25, lifetime=1.2, startSpeed=1.5)])
+    if kind == "boom":
+        # Nozzles along the boom, each a fan of drops falling back behind the machine.
+        return [particles("Nozzle", [x, 0.95, -0.75], [120, 0, 0], color=[0.8, 0.9, 1.0, 0.55], size=0.22, emissionRate=24,
+                          lifetime=0.45, startSpeed=2.6, spreadAngle=35, gravity=0.6, seed=i + 1)
+                for i, x in enumerate((-2.0, -1.0, 0.0, 1.0, 2.0))]
+    if kind == "tank":
+        return [particles("Sprinkler", [x, 0.7, -0.9], [150, 0, 0], color=[0.6, 0.8, 1.0, 0.55], size=0.3, emissionRate=30,
+                          lifetime=0.6, startSpeed=2.2, spreadAngle=50, gravity=0.8, seed=i + 1)
+                for i, x in enumerate((-1.3, 0.0, 1.3))]
     if kind == "hopper":
-        return [mesh("Seeds", [0, 0.2, -1], [3, 0.1, 0.4], "sprout")]
-    return [obj("Dust", comps=[comp("ParticleEffect", color=[0.6, 0.45, 0.3, 0.6], size=0.6, emissionRate=25, lifetime=1.2, startSpeed=1.5)])]
+        # Seed drills under the hopper, each dropping a thin stream of seed into the soil.
+        return [obj("Shaker", comps=[motion(axis=[0, 1, 0], bobMetres=0.025, frequency=6)], children=[
+                    mesh("Drill", [x, 0.45, -0.55], [0.12, 0.7, 0.12], "darkgrey", "Cylinder") for x in (-1.2, -0.4, 0.4, 1.2)])] + [
+                particles("Seed", [x, 0.3, -0.6], [90, 0, 0], color=[0.85, 0.7, 0.35, 1.0], size=0.09, emissionRate=30,
+                          lifetime=0.35, startSpeed=1.0, spreadAngle=10, gravity=1.0, seed=i + 1)
+                for i, x in enumerate((-1.2, -0.4, 0.4, 1.2))]
+    if kind == "plough":
+        # Each share turns a ribbon of soil over beside it, and clods fly off.
+        return [obj("Soil", pos=[x, 0.12, -0.75], comps=[motion(axis=[0, 0, 1], swingDegrees=25, frequency=2.2, phase=i * 0.25)],
+                    children=[mesh("Curl", [0.18, 0, 0], [0.35, 0.12, 0.8], "dirt")]) for i, x in enumerate((-1.2, -0.4, 0.4, 1.2))] + [
+                particles("Clods", [0, 0.3, -0.9], [200, 0, 0], color=[0.45, 0.33, 0.2, 1.0], size=0.16, emissionRate=30,
+                          lifetime=0.5, startSpeed=2.0, spreadAngle=70, gravity=1.0), dust]
+    return [dust]
 
 
 def loose_machines():
@@ -523,7 +563,7 @@ def tractor():
         mesh("Beacon", [0.5, 3.02, -0.2], [0.14, 0.08, 0.14], "orange", "Cylinder")] + [
         mesh("Fender", [sx * 0.98, 1.72, -0.6], [0.62, 0.08, 1.7], "red") for sx in (-1, 1)] + [
         mesh("FenderLip", [sx * 0.98, 1.55, 0.22], [0.62, 0.36, 0.06], "red") for sx in (-1, 1)] + [
-        mesh("Stack", [0.4, 2.2, 1.4], [0.12, 1.2, 0.12], "darkgrey", "Cylinder"), mesh("StackCap", [0.4, 3.45, 1.4], [0.16, 0.05, 0.16], "chrome", "Cylinder"),
+        mesh("Stack", [0.4, 2.2, 1.4], [0.12, 1.2, 0.12], "darkgrey", "Cylinder"), mesh("StackCap", [0.4, 3.45, 1.4], [0.16, 0.05, 0.16], "chrome", "Cylinder"), exhaust([0.4, 3.55, 1.4]),
         mesh("Hitch", [0, 0.7, -1.55], [0.5, 0.2, 0.4], "darkgrey")] + \
         wheels([(0.95, 0.8, -0.6, 1.6, 0.5), (0.85, 0.5, 1.4, 1.0, 0.35)], steer=1)
     return vehicle_base("Tractor", "Tractor", [2.2, 2.6, 4.2], 11, [
@@ -535,6 +575,13 @@ def tractor():
          arrow_pointer()] + hitched)
 
 
+def reel_bats(pos, length, radius, bats=5):
+    """The reel's bats round its shaft, turning so they sweep the crop in toward the cutter."""
+    return obj("Bats", pos=pos, comps=[motion(axis=[1, 0, 0], spinDegreesPerSecond=-150)], children=[
+        mesh("Bat", [0, round(radius * math.cos(a), 3), round(radius * math.sin(a), 3)], [length, 0.08, 0.16], "red",
+             rot=[round(math.degrees(a), 2), 0, 0]) for a in (2 * math.pi * k / bats for k in range(bats))])
+
+
 def harvester(name, tag, crop, colour):
     look = [mesh("Body", [0, 1.8, 0], [2.6, 2.2, 4.6], colour), mesh("BodyTop", [0, 2.95, -0.2], [2.3, 0.12, 4.2], colour),
             mesh("CabBase", [0, 3.0, 1.2], [1.9, 0.2, 1.7], "darkgrey"),
@@ -544,7 +591,8 @@ def harvester(name, tag, crop, colour):
             mesh("CabRoof", [0, 4.06, 1.2], [2.0, 0.12, 1.8], "white"), mesh("Lamp", [-0.6, 3.95, 2.12], [0.2, 0.12, 0.04], "light"),
             mesh("Lamp", [0.6, 3.95, 2.12], [0.2, 0.12, 0.04], "light"),
             mesh("Tank", [0, 3.2, -1.2], [2.2, 1.0, 2.0], colour), mesh("TankLid", [0, 3.75, -1.2], [2.0, 0.1, 1.8], "darkgrey"),
-            mesh("Spout", [1.4, 3.6, -1.2], [2.2, 0.3, 0.3], "grey"), mesh("Stack", [-0.9, 3.6, -1.8], [0.12, 0.8, 0.12], "darkgrey", "Cylinder")] + \
+            mesh("Spout", [1.4, 3.6, -1.2], [2.2, 0.3, 0.3], "grey"), mesh("Stack", [-0.9, 3.6, -1.8], [0.12, 0.8, 0.12], "darkgrey", "Cylinder"),
+            exhaust([-0.9, 4.45, -1.8])] + \
            wheels([(1.3, 0.9, 1.0, 1.8, 0.6), (1.2, 0.6, -1.8, 1.2, 0.4)], steer=1)
     return vehicle_base(name, tag, [3.0, 3.6, 6.0], 8, [
         comp("FarmingMachinery", _machineType=crop, InteractingObject="/Vehicles/%s/Header/Reel" % name,
@@ -554,7 +602,8 @@ def harvester(name, tag, crop, colour):
          # Its own header is the corn header (green, like the loose one); a wheat header
          # taken from a stand is shown in its place.
          obj("Header", pos=[0, 0, 3.6], children=[mesh("Bar", [0, 0.6, 0], [5.6, 0.8, 1.4], "green"),
-             obj("Reel", active=False, children=[mesh("Reel", [0, 1.2, 0.3], [0.7, 2.8, 0.7], "darkgrey", "Cylinder", rot=[0, 0, 90])])]),
+             obj("Reel", active=False, children=[mesh("Reel", [0, 1.2, 0.3], [0.7, 2.8, 0.7], "darkgrey", "Cylinder", rot=[0, 0, 90]),
+                 reel_bats([0, 1.2, 0.3], 5.4, 0.6)])]),
          mounted_header("WheatHeader", "yellow", 3.6, []),
          obj("Worker", comps=[trigger([5.6, 1.2, 3], [0, 0.5, 3.8]), comp("FarmingTrigger", particle="/Vehicles/%s/Worker/Chaff" % name)], children=[
              obj("Chaff", active=False, pos=[0, 2, 3.8], comps=[comp("ParticleEffect", color=[0.9, 0.8, 0.45, 0.6], size=0.5, emissionRate=40, lifetime=0.8, startSpeed=2)])])])

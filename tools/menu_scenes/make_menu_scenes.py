@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Writes the four menu scenes, their materials and their generated pictures."""
 import json, math, os, struct, zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "campaign"))
+sys.argv = sys.argv[:1]   # the campaign tool reads its own arguments when imported
+import make_campaign as campaign  # noqa: E402  the game's vehicle models
 
 # The assets folder beside this tool.
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -92,20 +97,20 @@ def look(frm, to):
     return [round(pitch, 2), round(yaw, 2), 0]
 
 def tractor(name, pos, yaw, body, scale=1.0, active=True, body_mat=None):
+    """The game's own tractor model (bonnet, cab, fenders, treaded wheels) in this body
+    paint, so the menus show the vehicle the player drives."""
     bm = body_mat or M(body)
-    s = scale
-    parts = [
-        mesh("Body", "Box", [0, 1.0 * s, 0.4 * s], [1.3 * s, 0.9 * s, 2.6 * s], bm),
-        mesh("Bonnet", "Box", [0, 1.55 * s, 1.0 * s], [1.1 * s, 0.25 * s, 1.3 * s], bm),
-        mesh("Cab", "Box", [0, 2.05 * s, -0.45 * s], [1.25 * s, 1.2 * s, 1.2 * s], M("glass")),
-        mesh("Cab Roof", "Box", [0, 2.7 * s, -0.45 * s], [1.4 * s, 0.12 * s, 1.35 * s], bm),
-        mesh("Exhaust", "Cylinder", [0.4 * s, 2.2 * s, 1.35 * s], [0.12 * s, 0.6 * s, 0.12 * s], M("steel")),
-    ]
-    for side, x in (("Left", -0.85), ("Right", 0.85)):
-        parts.append(mesh(f"{side} Rear Wheel", "Cylinder", [x * s, 0.75 * s, -0.55 * s], [1.5 * s, 0.25 * s, 1.5 * s], M("tyre"), [0, 0, 90]))
-        parts.append(mesh(f"{side} Rear Hub", "Cylinder", [x * 1.1 * s, 0.75 * s, -0.55 * s], [0.6 * s, 0.27 * s, 0.6 * s], M("rim"), [0, 0, 90]))
-        parts.append(mesh(f"{side} Front Wheel", "Cylinder", [x * 0.95 * s, 0.45 * s, 1.35 * s], [0.9 * s, 0.2 * s, 0.9 * s], M("tyre"), [0, 0, 90]))
-    return obj(name, pos, [0, yaw, 0], active=active, children=parts)
+    def paint(o):
+        o = json.loads(json.dumps(o))
+        for c in o.get("components", []):
+            if c.get("type") == "MeshRenderer":
+                c["fields"]["materials"] = [bm if m == campaign.mat("red") else m for m in c["fields"]["materials"]]
+        o["children"] = [paint(k) for k in o.get("children", [])]
+        if not o["children"]: del o["children"]
+        return o
+    look = next(c for c in campaign.tractor()["children"] if c["name"] == "Look")
+    return obj(name, pos, [0, yaw, 0], [scale] * 3 if scale != 1.0 else None, active=active,
+               children=[paint(k) for k in look["children"]])
 
 def truck(name, pos, yaw, body, active=True):
     parts = [
@@ -367,7 +372,8 @@ def main_menu():
         level_objs.append(obj(f"Level {i + 1}", comps=[
             R(0, 0.5, 550 + D * i, 0, W, H, 0.5, 0.5), image(field_colours[i % 6]),
             comp("Button", onClick=[ev(h, "UI_Handler", "Onlevel_select")])], children=[
-            obj("Stripes", comps=[stretch(14, 14, 14, 70), image("#00000022", raycast=False)]),
+            # A map of the level's world (tools/menu_scenes/make_level_thumbnails.py).
+            obj("Thumbnail", comps=[stretch(10, 10, 10, 56), image("#ffffff", sprite="textures/menu/levels/level%02d.png" % (i + 1), raycast=False)]),
             label("Number", f"Level {i + 1}", 30, "#ffffff", rect=R(0.5, 1, 0, -8, W - 16, 48, 0.5, 1)),
             obj("Lock", active=False, comps=[stretch(), image("#212121cc", raycast=False)], children=[
                 label("Locked", f"Level {i + 1}\nLocked", 28, "#ffcc80", rect=R(0.5, 1, 0, -8, W, 80, 0.5, 1))]
@@ -459,7 +465,8 @@ def main_menu():
         return obj(name, comps=[R(0.5, 0.5, 0, y, 700, 26), image("#ffffff33"), comp("Slider", minValue=0, maxValue=100, interactable=False)])
     loading = panel("Loading Screen", stretch(), "#1b3a1fff", [
         label("Title", "Loading the farm...", 44, rect=R(0.5, 0.5, 0, 90, 800, 60)),
-        load_bar("Loading Bar 1", 10), load_bar("Loading Bar 2", -30),
+        # One bar for the whole load.
+        load_bar("Loading Bar", -10),
         label("Tip", "Tip: a field is done once most of its tiles are worked.", 22, "#c5e1a5", rect=R(0.5, 0.5, 0, -100, 900, 40)),
     ], active=False)
 
@@ -486,7 +493,7 @@ def main_menu():
              soundOn="/Canvas/Settings Panel/Sound Button/Sound On", soundOff="/Canvas/Settings Panel/Sound Button/Sound Off",
              soundSlider="/Canvas/Settings Panel/Sound Button/Sound Slider", Drag="/Canvas/Settings Panel/Drag Button", Tilt="/Canvas/Settings Panel/Tilt Button",
              DragOn="textures/menu/drag_on.png", DragOff="textures/menu/drag_off.png", TiltOn="textures/menu/tilt_on.png", TiltOff="textures/menu/tilt_off.png",
-             loadingSlider=["/Canvas/Loading Screen/Loading Bar 1", "/Canvas/Loading Screen/Loading Bar 2"],
+             loadingSlider=["/Canvas/Loading Screen/Loading Bar"],
              exitDialog="/Canvas/Exit Dialog", privacyBTN="/Canvas/Privacy Button", loadingImage="/Canvas/Loading Screen",
              characterLockPanel="/Canvas/Ship Locked Notice", weaponlockPanel="/Canvas/Tool Locked Notice",
              settingpanel="/Canvas/Settings Panel/Steering Tip"),

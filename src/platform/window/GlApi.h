@@ -78,6 +78,7 @@ namespace furrow::gl {
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                              \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                              \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                        \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)  \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                        \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                    \

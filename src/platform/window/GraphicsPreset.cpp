@@ -43,12 +43,14 @@ PresetLooks PresetLooks::of(GraphicsPreset preset) {
             l.shadowDistance = 60.0f;
             l.shadowTaps = 1;
             l.particleCap = 600;
+            l.edgeSmoothing = true;
             break;
         case GraphicsPreset::High:
             l.shadowMapSize = 2048;
             l.shadowDistance = 120.0f;
             l.shadowTaps = 4;
             l.particleCap = 2000;
+            l.msaaSamples = 4;
             break;
     }
     return l;

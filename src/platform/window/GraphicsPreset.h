@@ -2,10 +2,13 @@
 // Graphics presets: how much fragment work the 3D pass may spend. The frame is bound by
 // shading on software rasterisers, so each step up buys its looks with fill rate.
 //
-//   Low     light worked out per vertex, blob shadows under vehicles, few particles;
+//   Low     light worked out per vertex, blob shadows under vehicles, few particles,
+//           no anti-aliasing;
 //   Medium  light per vertex (exact on flat faces), a sun shadow map fitted to the near
-//           view, looked up per pixel with one filtered tap;
-//   High    light per pixel, a larger and farther map, four taps and more particles.
+//           view, looked up per pixel with one filtered tap; edges smoothed by one blend
+//           pass (EdgeSmoother), since multisampling doubles a software frame;
+//   High    light per pixel, a larger and farther map, four taps, more particles and
+//           4x multisampling.
 //
 // The preset comes from --graphics, else the settings key kGraphicsPresetKey, else the
 // renderer: software rasterisers start on Medium, hardware on High.
@@ -35,6 +38,8 @@ struct PresetLooks {
     float shadowDistance = 0.0f;    // metres of view the map covers
     int shadowTaps = 1;             // filtered taps per fragment
     int particleCap = 0;            // billboards a frame
+    bool edgeSmoothing = false;     // anti-aliasing by one blend pass over the 3D picture
+    int msaaSamples = 0;            // or by multisampling, samples a pixel; 0: none
     static PresetLooks of(GraphicsPreset preset);
 };
 

@@ -15,14 +15,20 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aShine;
+layout(location = 4) in vec4 aBox;
+layout(location = 5) in vec2 aRound;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShine;
+out vec4 vBox;
+out vec2 vRound;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vShine = aShine;
+    vBox = aBox;
+    vRound = aRound;
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
@@ -30,10 +36,19 @@ constexpr const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShine;
+in vec4 vBox;
+in vec2 vRound;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor * texture(uTexture, vUv);
+    if (vRound.x > 0.0) {
+        // Distance outside the rounded rectangle, faded over vRound.y pixels: one for a
+        // crisp edge, more for a soft shadow.
+        vec2 q = abs(vBox.xy) - (vBox.zw - vec2(vRound.x));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRound.x;
+        c.a *= clamp(0.5 - d / vRound.y, 0.0, 1.0);
+    }
     if (vShine.y > 0.0) {
         float band = 1.0 - smoothstep(0.0, vShine.y * 0.5, abs(vShine.z - vShine.x));
         c.rgb = mix(c.rgb, vec3(1.0), band * 0.65);
@@ -71,6 +86,10 @@ bool Painter2D::init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, shine)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, box)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, round)));
     glBindVertexArray(0);
     return true;
 }
@@ -109,9 +128,22 @@ void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture,
     quad(r, uv, color, texture ? texture : white_.id(), shine);
 }
 
-void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine) {
+void Painter2D::roundedRect(const PixelRect& r, const glm::vec4& color, float radius, float softness, glm::vec2 shine) {
+    if (color.a <= 0.0f) return;
+    const glm::vec2 half = glm::max(0.5f * (r.max - r.min), glm::vec2(0.0f));
+    const float rounding = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    glm::vec2 white;
+    GLuint page = text_.pageForPlainRects(currentTexture_, white);
+    const glm::vec4 uv = page ? glm::vec4(white.x, white.y, white.x, white.y) : glm::vec4(0, 0, 1, 1);
+    // A corner radius of zero would switch the rounding off; a hair keeps the soft edge.
+    quad(r, uv, color, page ? page : white_.id(), shine, {std::max(rounding, 1e-3f), std::max(softness, 1.0f)});
+}
+
+void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine, glm::vec2 round) {
     // Each corner's place on the diagonal of the whole rectangle, before any clipping.
     const PixelRect whole = r;
+    const glm::vec2 centre = 0.5f * (whole.min + whole.max), half = 0.5f * (whole.max - whole.min);
+    auto box = [&](glm::vec2 p) { return glm::vec4(p - centre, half); };
     auto diagonal = [&](glm::vec2 p) {
         const glm::vec2 size = glm::max(whole.max - whole.min, glm::vec2(1e-6f));
         const glm::vec2 t = (p - whole.min) / size;
@@ -136,10 +168,11 @@ void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint t
         flush();
         currentTexture_ = texture;
     }
-    V a{{r.min.x, r.min.y}, {uv.x, uv.w}, color, diagonal(r.min)};
-    V b{{r.max.x, r.min.y}, {uv.z, uv.w}, color, diagonal({r.max.x, r.min.y})};
-    V c{{r.max.x, r.max.y}, {uv.z, uv.y}, color, diagonal(r.max)};
-    V d{{r.min.x, r.max.y}, {uv.x, uv.y}, color, diagonal({r.min.x, r.max.y})};
+    const glm::vec2 pb{r.max.x, r.min.y}, pd{r.min.x, r.max.y};
+    V a{r.min, {uv.x, uv.w}, color, diagonal(r.min), box(r.min), round};
+    V b{pb, {uv.z, uv.w}, color, diagonal(pb), box(pb), round};
+    V c{r.max, {uv.z, uv.y}, color, diagonal(r.max), box(r.max), round};
+    V d{pd, {uv.x, uv.y}, color, diagonal(pd), box(pd), round};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 

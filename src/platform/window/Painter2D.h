@@ -36,6 +36,10 @@ public:
     // 0 at the bottom-left corner to 1 at the top-right; width 0 for none.
     void rect(const PixelRect& r, const glm::vec4& color, GLuint texture = 0, glm::vec4 uv = {0, 0, 1, 1},
               glm::vec2 shine = {0, 0});
+    // A solid rectangle with corners rounded to `radius` pixels, its edge faded over
+    // `softness` pixels (1: crisp; more: a soft shadow).
+    void roundedRect(const PixelRect& r, const glm::vec4& color, float radius, float softness = 1.0f,
+                     glm::vec2 shine = {0, 0});
     // Only what falls inside clip is drawn; the clip is a rectangle stack.
     void pushClip(const PixelRect& clip);
     void popClip();
@@ -55,8 +59,11 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec3 shine;   // band centre, band width, this corner's place on the diagonal
+        glm::vec4 box;     // this corner from the whole rectangle's centre, and its half size
+        glm::vec2 round;   // corner radius (0: square), edge softness, in pixels
     };
-    void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine = {0, 0});
+    void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine = {0, 0},
+              glm::vec2 round = {0, 0});
 
     TextAtlas& text_;
     ShaderProgram shader_;

@@ -41,6 +41,12 @@ Shape shapeOf(MeshShape m) {
     return Shape::Box;
 }
 
+// A material's wind bend (its float "_Sway"); none without one.
+float swayOf(const Material& m) {
+    if (m.kindOf(kSwayProperty) != MaterialPropertyKind::Float) return 0.0f;
+    return std::max(0.0f, m.getFloat(kSwayProperty));
+}
+
 bool carriesBlobShadow(const SceneObject& o) {
     if (o.compareTag(kBlobShadowTag)) return true;
     for (const auto& c : o.components())
@@ -136,7 +142,7 @@ void SceneDraw::gatherWorld(const Scene& scene, glm::ivec2 screen, const Lightin
                 // leaving them out of the shadow map saves most of its fill.
                 const float height = std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y);
                 const bool casts = r->castShadows && height > kFlatCasterHeight;
-                world_.addMesh(shapeOf(r->mesh), material, texture, m, colour, casts);
+                world_.addMesh(shapeOf(r->mesh), material, texture, m, colour, casts, material ? swayOf(*material) : 0.0f);
             } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
                 if (cam->enabled()) cameras_.push_back(cam);
             } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
@@ -223,7 +229,25 @@ void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
                 const WidgetMaterial::Shine band = m->shine();
                 shine = {band.centre, band.width};
             }
-            painter_.rect(r, colour, texture, uv, shine);
+            const float scale = e.canvas ? e.canvas->scaleAt(screen) : 1.0f;
+            const glm::vec2 size = r.max - r.min;
+            // The theme: plain panels and buttons get rounded corners and, when solid
+            // enough to cast one, a soft shadow; pictures and screen-filling backdrops
+            // keep their edges.
+            const bool plain = !texture && std::min(size.x, size.y) >= 16.0f * scale &&
+                               (size.x < screen.x * 0.95f || size.y < screen.y * 0.95f);
+            if (plain) {
+                const float radius = std::min(panel.cornerRadius * scale, std::min(size.x, size.y) * 0.25f);
+                if (colour.a >= 0.6f && std::min(size.x, size.y) >= 40.0f * scale) {
+                    const float soft = panel.shadowSoftness * scale;
+                    const glm::vec2 drop(0.0f, -panel.shadowDrop * scale);
+                    painter_.roundedRect({r.min - glm::vec2(soft * 0.5f) + drop, r.max + glm::vec2(soft * 0.5f) + drop},
+                                         glm::vec4(0.0f, 0.0f, 0.0f, panel.shadowAlpha * colour.a), radius + soft * 0.5f, soft);
+                }
+                painter_.roundedRect(r, colour, radius, 1.0f, shine);
+            } else {
+                painter_.rect(r, colour, texture, uv, shine);
+            }
         } else if (auto* text = dynamic_cast<ui::Text*>(e.graphic)) {
             float scale = e.canvas ? e.canvas->scaleAt(screen) : 1.0f;
             int pixels = std::max(1, int(std::lround(float(text->fontSize) * scale)));
@@ -256,6 +280,13 @@ void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
         if (auto* slider = dynamic_cast<ui::Slider*>(e.selectable)) {
             float t = slider->normalizedValue();
             if (!e.graphic) bar(slider->direction, 0.0f, 1.0f, glm::vec4(0.15f, 0.17f, 0.2f, 0.85f));
+            // A slider the player cannot move is a gauge (loading, field progress): drawn
+            // bright, without a handle, rather than greyed out like a disabled control.
+            if (!slider->interactable) {
+                bar(slider->direction, 0.0f, t, glm::vec4(0.36f, 0.76f, 0.32f, 1.0f));
+                painter_.popClip();
+                continue;
+            }
             bar(slider->direction, 0.0f, t, glm::vec4(0.30f, 0.68f, 0.28f, 1.0f) * state);
             // A slim handle: a wide white block hid the white label HUD bars carry on top.
             const glm::vec2 size = rect.max - rect.min;

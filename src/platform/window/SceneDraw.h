@@ -7,12 +7,13 @@
 // however many there are. Model meshes, which this layer cannot read, draw as boxes
 // (reported once per model). Every enabled Camera on an active object draws, in order
 // of depth (scene order among equals), each into its viewport; without one the view
-// looks at the origin from behind and above. On presets without a shadow map,
+// looks at the origin from behind and above. Meshes of a material with a "_Sway" float
+// bend in the wind. On presets without a shadow map,
 // blob shadows go under objects that carry a component named "VehicleController", or
 // that are tagged kBlobShadowTag, sized from the meshes below them. Particles of active effects draw as billboards.
 //
 // Widgets: every entry of the widget layout in draw order, with its alpha (groups
-// included): images (sprite or plain), text, sliders and scroll bars with a built-in
+// included): images (sprite or plain; plain ones rounded, and shadowed when solid), text, sliders and scroll bars with a built-in
 // look, and the pressed / hovered / non-interactable tints of selectables. Children of
 // a scroll view are clipped to it.
 #include <map>
@@ -37,6 +38,8 @@ class Texture;
 namespace furrow::window {
 
 constexpr const char* kBlobShadowTag = "BlobShadow";
+// A material's float property: how far its meshes bend in the wind (WorldRenderer::addMesh).
+constexpr const char* kSwayProperty = "_Sway";
 
 // Tints that multiply a selectable's graphic colour.
 struct SelectableLook {
@@ -45,6 +48,15 @@ struct SelectableLook {
     glm::vec4 pressed{0.74f, 0.74f, 0.74f, 1.0f};
     glm::vec4 disabled{0.62f, 0.62f, 0.62f, 0.5f};
     glm::vec4 focusRing{1.0f, 0.84f, 0.15f, 1.0f};   // not a tint: the keyboard focus ring
+};
+
+// The theme of plain panels and buttons: corner radius, and their shadow's softness,
+// drop and darkness (pixels at a canvas scale of 1).
+struct PanelLook {
+    float cornerRadius = 9.0f;
+    float shadowSoftness = 10.0f;
+    float shadowDrop = 3.0f;
+    float shadowAlpha = 0.35f;
 };
 
 class SceneDraw {
@@ -64,6 +76,7 @@ public:
     SelectableLook look;
     // The colour palette materials are drawn in ("" or "default": their own colours).
     std::string palette;
+    PanelLook panel;
 
 private:
     GLuint textureOf(const std::shared_ptr<Texture>& texture);

@@ -22,6 +22,7 @@
 #include "platform/scene/AssetCache.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/EdgeSmoother.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/Painter2D.h"
@@ -52,11 +53,18 @@ struct WindowHost::Impl {
     bool padsStarted = false;
     GLuint fbo = 0, colour = 0, depth = 0;
     glm::ivec2 targetSize{0};
+    // The multisampled target the frame is drawn into on presets with anti-aliasing,
+    // resolved into fbo at the end of the frame; samples 0: none made.
+    GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
+    int msaaSamples = 0;
+    int msaaRefused = 0;   // a sample count the driver would not make, not asked again
+    glm::ivec2 msaaSize{0};
     // GL owners: made after the context, destroyed before it (see ~WindowHost).
     std::unique_ptr<TextAtlas> text;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<WorldRenderer> world;
     std::unique_ptr<Painter2D> painter;
+    std::unique_ptr<EdgeSmoother> smoother;   // null: its pass does not build here
     std::unique_ptr<SceneDraw> draw;
     std::unique_ptr<InputRouter> router;
     InputMap table;   // the input table as the file gives it, before the player's bindings
@@ -147,6 +155,11 @@ bool WindowHost::start(std::string& whyNot) {
     if (!m.painter->init(error)) {
         whyNot = "the widget shaders do not build: " + error;
         return false;
+    }
+    m.smoother = std::make_unique<EdgeSmoother>();
+    if (!m.smoother->init(error)) {
+        log::warn("the edge-smoothing pass does not build (", error, "); edges are drawn unsmoothed");
+        m.smoother.reset();
     }
     m.draw = std::make_unique<SceneDraw>(*m.world, *m.painter, *m.textures);
 
@@ -240,6 +253,7 @@ WindowHost::~WindowHost() {
     if (m.context) {
         SDL_GL_MakeCurrent(m.window, m.context);
         m.draw.reset();
+        m.smoother.reset();
         m.painter.reset();
         m.world.reset();
         m.textures.reset();
@@ -247,6 +261,7 @@ WindowHost::~WindowHost() {
         if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
         if (m.colour) glDeleteRenderbuffers(1, &m.colour);
         if (m.depth) glDeleteRenderbuffers(1, &m.depth);
+        releaseMultisample();
         SDL_GL_DeleteContext(m.context);
     }
     m.router.reset();   // closes the pads
@@ -257,6 +272,12 @@ WindowHost::~WindowHost() {
 
 InputRouter& WindowHost::input() { return *impl_->router; }
 WorldRenderer& WindowHost::world() { return *impl_->world; }
+std::string WindowHost::antiAliasing() const {
+    const Impl& m = *impl_;
+    if (m.msaaFbo) return std::to_string(m.msaaSamples) + "x multisampling";
+    if (m.world->looks().edgeSmoothing && m.smoother) return "edge blend";
+    return "none";
+}
 
 void WindowHost::resizeTarget() {
     Impl& m = *impl_;
@@ -282,6 +303,59 @@ void WindowHost::resizeTarget() {
     m.targetSize = size;
     // The one screen size the widget layout and the cameras read.
     screen::setSize(size.x, size.y);
+}
+
+void WindowHost::releaseMultisample() {
+    Impl& m = *impl_;
+    if (m.msaaFbo) glDeleteFramebuffers(1, &m.msaaFbo);
+    if (m.msaaColour) glDeleteRenderbuffers(1, &m.msaaColour);
+    if (m.msaaDepth) glDeleteRenderbuffers(1, &m.msaaDepth);
+    m.msaaFbo = m.msaaColour = m.msaaDepth = 0;
+    m.msaaSamples = 0;
+}
+
+GLuint WindowHost::drawTarget() {
+    Impl& m = *impl_;
+    if (m.world->looks().edgeSmoothing && m.smoother) {
+        if (m.msaaFbo) releaseMultisample();
+        if (GLuint scene = m.smoother->target(m.targetSize)) return scene;
+    } else if (m.smoother) {
+        m.smoother->release();
+    }
+    int samples = m.world->looks().msaaSamples;
+    if (samples > 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, int(most));
+    }
+    if (samples <= 1 || samples == m.msaaRefused) {
+        if (m.msaaFbo) releaseMultisample();
+        return m.fbo;
+    }
+    if (m.msaaFbo && samples == m.msaaSamples && m.msaaSize == m.targetSize) return m.msaaFbo;
+    releaseMultisample();
+    glGenFramebuffers(1, &m.msaaFbo);
+    glGenRenderbuffers(1, &m.msaaColour);
+    glGenRenderbuffers(1, &m.msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.msaaColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, m.targetSize.x, m.targetSize.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, m.targetSize.x, m.targetSize.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.msaaColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.msaaDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Drawn without anti-aliasing rather than not at all, and said once.
+        releaseMultisample();
+        log::warn("no ", samples, "x multisampled frame buffer; drawing without anti-aliasing");
+        m.msaaRefused = samples;
+        return m.fbo;
+    }
+    m.msaaSamples = samples;
+    m.msaaSize = m.targetSize;
+    return m.msaaFbo;
 }
 
 void WindowHost::setPaused(bool paused) {
@@ -374,15 +448,21 @@ void WindowHost::drawFrame() {
     SDL_GL_MakeCurrent(m.window, m.context);
     applyPreset();
     m.draw->palette = engine_.settings().getString(screen::kPaletteKey);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    const GLuint target = drawTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     const glm::ivec2 size = m.targetSize;
     m.draw->gatherWorld(engine_.scene(), size, lighting_);
+    m.world->setTime(float(std::fmod(engine_.clock().time, 3600.0)));
     const std::vector<Camera*>& cameras = m.draw->cameras();
     if (cameras.empty()) m.world->draw(size.x, size.y);
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         const FloatRect r = cameras[i]->pixelRect();
         if (i > 0) m.world->setCamera(m.draw->viewOf(cameras[i], size));
         m.world->draw(glm::ivec4(std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)), i == 0);
+    }
+    if (target != m.fbo && target != m.msaaFbo) {
+        // The 3D picture went into the smoother's texture: blend its edges into the target.
+        m.smoother->apply(m.fbo);
     }
     m.painter->begin(size.x, size.y);
     m.draw->paintWidgets(engine_.scene(), size);
@@ -395,6 +475,13 @@ void WindowHost::drawFrame() {
         m.painter->text(strip, notice_, int(std::lround(20.0f * unit)), glm::vec4(1.0f), HAlign::Center, VAlign::Middle);
     }
     m.painter->end();
+    if (target == m.msaaFbo && target != m.fbo) {
+        // Resolve the samples into the target that is shown, read and saved.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    }
     drawCalls_ = m.world->drawCalls() + m.painter->drawCalls();
     triangles_ = m.world->triangles() + m.world->shadowTriangles();
     ++framesDrawn_;
@@ -513,6 +600,7 @@ bool WindowHost::pump() {
     }
     // The first frame after a start or a pause runs one nominal frame rather than the gap.
     double delta = m.haveLastFrame ? std::chrono::duration<double>(start - m.lastFrame).count() : 1.0 / 60.0;
+    if (options_.fixedStep > 0.0) delta = options_.fixedStep;
     m.lastFrame = start;
     m.haveLastFrame = true;
     engine_.frame(std::min(delta, 0.25));

@@ -86,6 +86,8 @@ public:
 
     Lighting& lighting() { return lighting_; }
     WorldRenderer& world();
+    // How the last frame's edges were smoothed: "none", "edge blend" or "4x multisampling".
+    std::string antiAliasing() const;
     AdOverlay& ads() { return ads_; }
     InputRouter& input();
     // Feeds an event as if SDL had delivered it (tests, replays).
@@ -99,6 +101,10 @@ private:
     explicit WindowHost(Engine& engine, const WindowOptions& options);
     bool start(std::string& whyNot);
     void resizeTarget();
+    // The frame buffer this frame draws into: the multisampled one when the preset asks
+    // for anti-aliasing (made or remade to the size and sample count), else the target.
+    unsigned int drawTarget();
+    void releaseMultisample();
     void drawFrame();
     GraphicsPreset wantedPreset();
     void applyPreset();

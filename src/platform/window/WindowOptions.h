@@ -34,6 +34,9 @@ struct WindowOptions {
     std::filesystem::path screenshotPath;
     std::optional<GraphicsPreset> graphicsPreset;   // fixed for the run (--graphics); unset: the key, else automatic
     bool measurePasses = false;       // time the shadow pass for the statistics (--stats)
+    // Game seconds each frame advances; 0: the real length of the frame. A fixed step
+    // makes a scripted window run play the same however fast the machine draws.
+    double fixedStep = 0.0;
 
     // Settings keys override the fields they name; values out of range are reported
     // (one warning each) and the default kept.

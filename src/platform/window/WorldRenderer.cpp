@@ -18,6 +18,16 @@ using namespace furrow::gl;
 
 namespace {
 
+// Plants bend with the wind: the higher a vertex stands above the ground, the farther
+// it moves, in slow gusts that travel across the field. uSway is metres per metre.
+constexpr const char* kSwayGlsl = R"(
+vec2 sway(vec3 world) {
+    if (uSway <= 0.0) return vec2(0.0);
+    float phase = uTime * 1.7 + world.x * 0.37 + world.z * 0.23;
+    return uSway * max(world.y, 0.0) * vec2(sin(phase), 0.6 * sin(phase * 0.8 + 1.3));
+}
+)";
+
 constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,6 +43,8 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+uniform float uSway;
+uniform float uTime;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vFromCamera;
@@ -47,9 +59,11 @@ uniform mat4 uShadowViewProj;
 uniform float uNormalOffset;
 out vec3 vShadow;
 #endif
+SWAY
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    world.xz += sway(world.xyz);
     // Rotation times scale, no shear: dividing by the squared axis lengths gives the
     // inverse-transpose direction without a per-vertex inverse.
     vec3 axisLength2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
@@ -135,8 +149,13 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProj;
+uniform float uSway;
+uniform float uTime;
+SWAY
 void main() {
-    gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    world.xz += sway(world.xyz);
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -222,6 +241,14 @@ void main() {
 }
 )";
 
+// A vertex shader's source with the sway function in place of its SWAY line.
+std::string withSway(std::string_view vs) {
+    std::string out(vs);
+    const std::size_t at = out.find("SWAY\n");
+    if (at != std::string::npos) out.replace(at, 5, kSwayGlsl);
+    return out;
+}
+
 }  // namespace
 
 CameraView CameraView::fromPose(glm::vec3 position, const glm::quat& rotation, float fovY, float aspect,
@@ -282,8 +309,9 @@ bool WorldRenderer::buildShaders(std::string& error) {
     if (looks_.perPixelLighting) defines += "#define PER_PIXEL\n";
     if (looks_.shadowMapSize > 0)
         defines += "#define SHADOWS\n#define SHADOW_TAPS " + std::to_string(looks_.shadowTaps) + "\n";
-    if (!meshShader_.build(defines + kMeshVs, defines + kMeshFs, error)) return false;
-    if (!texturedShader_.build(defines + kMeshVs, defines + "#define TEXTURED\n" + kMeshFs, error)) return false;
+    const std::string vs = withSway(kMeshVs);
+    if (!meshShader_.build(defines + vs, defines + kMeshFs, error)) return false;
+    if (!texturedShader_.build(defines + vs, defines + "#define TEXTURED\n" + kMeshFs, error)) return false;
     shadersBuilt_ = true;
     return true;
 }
@@ -307,9 +335,9 @@ bool WorldRenderer::init(std::string& error) {
     looks_ = PresetLooks::of(preset_);
     if (!buildShaders(error)) return false;
     if (!skyShader_.build(kSkyVs, kSkyFs, error)) return false;
-    if (!blobShader_.build(kMeshVs, kBlobFs, error)) return false;
+    if (!blobShader_.build(withSway(kMeshVs), kBlobFs, error)) return false;
     if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
-    if (!depthShader_.build(kDepthVs, kDepthFs, error)) return false;
+    if (!depthShader_.build(withSway(kDepthVs), kDepthFs, error)) return false;
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string name = renderer ? renderer : "";
@@ -381,9 +409,10 @@ void WorldRenderer::beginFrame(const CameraView& camera, const Lighting& lightin
 }
 
 void WorldRenderer::addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model,
-                            const glm::vec4& color, bool castShadows) {
+                            const glm::vec4& color, bool castShadows, float sway) {
     auto& batch = batches_[BatchKey{shape, materialKey, texture, color.a < 0.999f, castShadows}];
     if (!batch) batch = std::make_unique<Batch>();
+    batch->sway = sway;
     batch->instances.push_back({model, color});
 }
 
@@ -523,6 +552,8 @@ void WorldRenderer::setMeshUniforms(const ShaderProgram& shader, const glm::mat4
     shader.set("uFogColor", lighting_.skyHorizon);
     shader.set("uFogDensity", lighting_.fogDensity);
     shader.set("uCameraPosition", camera_.position);
+    shader.set("uTime", time_);
+    shader.set("uSway", 0.0f);
     if (looks_.shadowMapSize > 0) {
         shader.set("uShadowViewProj", shadowViewProj_);
         shader.set("uShadowMap", 1);
@@ -628,9 +659,11 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     depthShader_.use();
     depthShader_.set("uViewProj", shadowViewProj_);
     const bool baked = batching_ == Batching::Baked;
+    depthShader_.set("uTime", time_);
     for (const BatchKey* key : casters) {
         Batch& b = *batches_.at(*key);
         const std::size_t count = b.instances.size();
+        depthShader_.set("uSway", b.sway);
         if (baked) {
             rebake(key->shape, b);
             glBindVertexArray(b.vao);
@@ -749,11 +782,17 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     texturedShader_.set("uTexture", 0);
     setMeshUniforms(meshShader_, viewProj);
     const ShaderProgram* current = &meshShader_;
+    float sway = 0.0f;
     auto drawSlice = [&](const Slice& s) {
         const ShaderProgram* wanted = &meshShaderFor(s.texture);
         if (wanted != current) {
             wanted->use();
             current = wanted;
+            current->set("uSway", sway);
+        }
+        if (s.batch->sway != sway) {
+            sway = s.batch->sway;
+            current->set("uSway", sway);
         }
         if (baked) drawBaked(*s.key, *s.batch);
         else drawInstances(s.shape, staging_.data() + s.first, s.count, s.texture);
@@ -778,6 +817,7 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     }
     meshShader_.use();
     current = &meshShader_;
+    current->set("uSway", sway);
     for (const Slice& s : translucent) drawSlice(s);
 
     if (!particles.empty()) {

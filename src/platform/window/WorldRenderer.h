@@ -87,8 +87,12 @@ public:
     // Changes the view for the next draw, keeping the frame's lists.
     void setCamera(const CameraView& camera) { camera_ = camera; }
     // materialKey groups instances into batches (a material's address); texture 0: none.
+    // sway: how far the mesh bends in the wind, metres per metre above the ground, the
+    // same for every mesh of one material.
     void addMesh(Shape shape, const void* materialKey, GLuint texture, const glm::mat4& model, const glm::vec4& color,
-                 bool castShadows = true);
+                 bool castShadows = true, float sway = 0.0f);
+    // Seconds of scene time the wind's gusts follow.
+    void setTime(float seconds) { time_ = seconds; }
     // A soft dark ellipse on the ground: its centre and its two half axes (metres, in XZ).
     void addBlobShadow(glm::vec3 groundCentre, glm::vec3 halfRight, glm::vec3 halfForward);
     // A camera-facing square of `size` metres; past the preset's cap a frame's extra
@@ -148,6 +152,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::size_t capacity = 0;   // instances the buffers have room for
         std::size_t stagingFirst = 0;   // Instanced mode: where this frame's instances start
+        float sway = 0.0f;
         Batch() = default;
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -198,6 +203,7 @@ private:
     Lighting lighting_;
     int drawCalls_ = 0;
     std::size_t instances_ = 0;
+    float time_ = 0.0f;
 };
 
 }  // namespace furrow::window

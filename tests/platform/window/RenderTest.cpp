@@ -7,6 +7,7 @@
 #include <vector>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include <SDL.h>
 
@@ -205,8 +206,9 @@ TEST_F(WindowFixture, WhiteTextIsDrawnOnItsPanel) {
     frames(1);
     WindowHost::Frame f = host->capture();
     int white = 0, black = 0, other = 0;
+    // Clear of the panel's rounded corners.
     for (int y = 21; y < 79; ++y)
-        for (int x = 21; x < 219; ++x) {
+        for (int x = 32; x < 208; ++x) {
             glm::u8vec4 p = f.at(x, y);
             if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
             else if (p.r < 10 && p.g < 10 && p.b < 10) ++black;
@@ -584,6 +586,95 @@ TEST_F(WindowFixture, AScreenshotIsAPngOfTheLastFrame) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_FALSE(host->screenshot("/no-such-folder/x.png", error));
     EXPECT_NE(error.find("/no-such-folder/x.png"), std::string::npos);
+}
+
+// Anti-aliasing: along the slanted edge of a turned red box on a flat grey wall, low
+// draws only the two colours, medium (an edge blend) and high (multisampling) blend some
+// pixels between them.
+struct EdgeCase {
+    const char* preset;
+    const char* antiAliasing;
+};
+
+class EdgeLook : public WindowFixture, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeLook, SlantedEdgesAreSmoothedFromMediumUp) {
+    const bool smooth = std::string(GetParam().antiAliasing) != "none";
+    usePreset(GetParam().preset);
+    auto grey = Material::create("Grey");
+    grey->setMainColor({0.5f, 0.5f, 0.5f, 1});
+    box({0, 1, 3}, grey, {30, 30, 0.1f});
+    box({0, 1, 0}, red, {2, 2, 0.2f})->setLocalEulerAngles({0, 0, 30});
+    frames(2);
+    EXPECT_EQ(host->antiAliasing(), GetParam().antiAliasing);
+    WindowHost::Frame f = host->capture();
+    const glm::u8vec4 wall = f.at(4, kHeight / 2), inside = f.at(kWidth / 2, kHeight / 2);
+    ASSERT_GT(int(inside.r) - int(wall.r), 60) << "the box shows on the wall";
+    int between = 0;
+    for (int y = kHeight / 2 - 40; y < kHeight / 2 + 40; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const glm::u8vec4 p = f.at(x, y);
+            const bool isWall = std::abs(int(p.r) - int(wall.r)) <= 3 && std::abs(int(p.g) - int(wall.g)) <= 3;
+            const bool isBox = std::abs(int(p.r) - int(inside.r)) <= 3 && std::abs(int(p.g) - int(inside.g)) <= 3;
+            if (!isWall && !isBox) ++between;
+        }
+    if (smooth) EXPECT_GT(between, 40) << "edge pixels blend box and wall";
+    else EXPECT_EQ(between, 0) << "every pixel is the box or the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, EdgeLook,
+                         ::testing::Values(EdgeCase{"low", "none"}, EdgeCase{"medium", "edge blend"},
+                                           EdgeCase{"high", "4x multisampling"}),
+                         [](const auto& info) { return std::string(info.param.preset); });
+
+// Plants bend in the wind by their material's "_Sway"; anything else stands still.
+TEST_F(WindowFixture, MeshesOfASwayingMaterialMoveBetweenFramesAndOthersDoNot) {
+    usePreset("low");
+    auto wheat = Material::create("Wheat");
+    wheat->setMainColor({0.9f, 0.8f, 0.3f, 1});
+    wheat->setFloat(kSwayProperty, 0.2f);
+    SceneObject* stalk = box({0, 1.5f, 0}, red, {0.2f, 3, 0.2f});
+    auto columns = [&] {
+        frames(1);
+        WindowHost::Frame f = host->capture();
+        // Where the stalk, in red or in wheat, crosses a row 2 m above the ground.
+        int first = -1, last = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            const glm::u8vec4 p = f.at(x, kHeight / 2 + 40);
+            if (reddish(p) || (p.r > 150 && p.g > 120 && p.b < 90)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto still = columns();
+    ASSERT_GE(still.first, 0) << "the stalk reaches the row";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(columns(), still) << "red does not sway";
+
+    stalk->getComponent<MeshRenderer>()->setSharedMaterial(wheat);
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < 20; ++i) {
+        seen.insert(columns());
+        engine->runSeconds(0.1);
+    }
+    EXPECT_GT(seen.size(), 3u) << "the wheat's top moves from frame to frame";
+}
+
+// The theme: a plain panel has rounded corners and a soft shadow below it.
+TEST_F(WindowFixture, APlainPanelIsRoundedAndCastsASoftShadow) {
+    ui::Canvas* c = canvas();
+    widget<ui::Image>(&c->object(), {0, 0}, {float(kWidth), float(kHeight)})->color = {1, 1, 1, 1};
+    widget<ui::Image>(&c->object(), {60, 60}, {200, 120})->color = {0.2f, 0.4f, 0.8f, 1};
+    frames(1);
+    WindowHost::Frame f = host->capture();
+    EXPECT_EQ(f.at(160, 120), glm::u8vec4(51, 102, 204, 255)) << "the panel's middle";
+    const glm::u8vec4 corner = f.at(60, 179);
+    EXPECT_GT(int(corner.r), 150) << "its top-left corner is cut round, showing the backdrop";
+    const glm::u8vec4 below = f.at(160, 57), far = f.at(160, 20);
+    EXPECT_EQ(far, glm::u8vec4(255, 255, 255, 255));
+    EXPECT_LT(int(below.r), 240) << "a shadow just under the panel";
+    EXPECT_GT(int(below.r), 100) << "soft, not solid";
 }
 
 }  // namespace
