@@ -94,7 +94,7 @@ COLOURS = {
     "mist": "#d8f0d0c0", "zone": "#ffd24080", "checkpoint": "#40c0ff90", "cow": "#f5f3ef", "spot": "#2a2a2a",
     "sheep": "#ece8df", "pink": "#e9a3a9", "pump": "#d63a2f", "showroom": "#d6e6f2", "market": "#e9c46a",
     "arrow": "#ffcc00", "tyre": "#26262a", "hub": "#e3b92c", "chrome": "#c9ccd2", "light": "#fff4c2",
-    "pane": "#a8d8ee90", "seat": "#2b2b30",
+    "pane": "#a8d8ee90", "seat": "#2b2b30", "pine": "#24603a",
     # Crop stages.
     "cleared": ("#ffffff", "textures/world/cleared.png"), "plowed": ("#ffffff", "textures/world/plowed.png"),
     "seeded": ("#ffffff", "textures/world/seeded.png"), "watered": ("#ffffff", "textures/world/watered.png"),
@@ -112,7 +112,7 @@ COLOURBLIND = {
     "zone": "#d55e00a0", "checkpoint": "#0072b2a0",
 }
 # Plants that bend in the wind: metres of sway per metre above the ground.
-SWAY = {"wheat": 0.07, "wheat_top": 0.07, "corn": 0.04, "corn_top": 0.04, "leaf": 0.025}
+SWAY = {"wheat": 0.07, "wheat_top": 0.07, "corn": 0.04, "corn_top": 0.04, "leaf": 0.025, "pine": 0.015}
 
 
 def materials():
@@ -195,11 +195,26 @@ def templates():
     write("templates/world/tower.json", obj("Tower", children=[
         mesh("Block", [0, 9, 0], [10, 18, 10], "concrete"), mesh("Windows", [0, 9, 5.02], [8, 15, 0.05], "glass"),
         mesh("Top", [0, 18.3, 0], [10.4, 0.6, 10.4], "darkgrey")]))
+    # Animals idle: a cow lowers its head to graze and lifts it again, a sheep nods, and
+    # each one's tail swings; the loops differ in pace so a herd does not move in step.
     write("templates/world/cow.json", obj("Cow", children=[
         mesh("Body", [0, 1.1, 0], [0.9, 0.8, 1.8], "cow"), mesh("Spot", [0.46, 1.2, 0.2], [0.05, 0.4, 0.6], "spot"),
-        mesh("Head", [0, 1.4, 1.05], [0.5, 0.5, 0.6], "cow"), mesh("Legs", [0, 0.4, 0], [0.8, 0.8, 1.5], "spot")]))
+        obj("Neck", pos=[0, 1.35, 0.85], comps=[motion(axis=[1, 0, 0], swingDegrees=14, frequency=0.23)], children=[
+            mesh("Head", [0, 0.05, 0.2], [0.5, 0.5, 0.6], "cow")]),
+        obj("Tail", pos=[0, 1.4, -0.9], comps=[motion(axis=[0, 0, 1], swingDegrees=20, frequency=0.7)], children=[
+            mesh("Switch", [0, -0.35, -0.03], [0.08, 0.7, 0.08], "spot")]),
+        mesh("Legs", [0, 0.4, 0], [0.8, 0.8, 1.5], "spot")]))
     write("templates/world/sheep.json", obj("Sheep", children=[
-        mesh("Wool", [0, 0.75, 0], [0.9, 0.7, 1.1], "sheep", "Sphere"), mesh("Head", [0, 0.85, 0.6], [0.35, 0.35, 0.4], "spot")]))
+        mesh("Wool", [0, 0.75, 0], [0.9, 0.7, 1.1], "sheep", "Sphere"),
+        obj("Neck", pos=[0, 0.85, 0.45], comps=[motion(axis=[1, 0, 0], swingDegrees=12, frequency=0.31)], children=[
+            mesh("Head", [0, 0, 0.15], [0.35, 0.35, 0.4], "spot")]),
+        mesh("Legs", [0, 0.25, 0], [0.6, 0.5, 0.7], "spot")]))
+    # More tree shapes for the world: a pine of stacked tiers and a low bush.
+    write("templates/world/pine.json", obj("Pine", children=[
+        mesh("Trunk", [0, 1.2, 0], [0.4, 2.4, 0.4], "trunk", "Cylinder")] + [
+        mesh("Tier", [0, y, 0], [w, 1.4, w], "pine", "Sphere") for y, w in ((2.6, 3.0), (3.8, 2.2), (4.9, 1.3))]))
+    write("templates/world/bush.json", obj("Bush", children=[
+        mesh("Leaves", [0, 0.5, 0], [1.8, 1.1, 1.5], "leaf", "Sphere"), mesh("Leaves", [0.6, 0.4, 0.4], [1.1, 0.8, 1.0], "pine", "Sphere")]))
     write("templates/world/bale.json", obj("Bale", children=[mesh("Roll", [0, 0.6, 0], [1.2, 0.7, 1.2], "hay", "Cylinder", rot=[0, 0, 90])]))
     loose_machines()
     hud_templates()
@@ -392,6 +407,17 @@ def trees(name, points):
     return obj(name, children=[obj("Tree", template="world/tree", pos=p) for p in points])
 
 
+def woods():
+    """Pines and bushes in the country between the places levels use, clear of the roads,
+    lanes and fields."""
+    pines = [[-170, 0, 40], [-165, 0, 75], [-172, 0, 110], [60, 0, 110], [75, 0, 95], [130, 0, 60], [160, 0, 45],
+             [-250, 0, 0], [-260, 0, -100], [120, 0, -150], [-10, 0, 160], [-90, 0, 150]]
+    bushes = [[-146, 0, 38], [-148, 0, 70], [42, 0, 78], [48, 0, 92], [104, 0, -90], [-58, 0, -80], [-24, 0, -88],
+              [136, 0, -20], [176, 0, 30], [-118, 0, 128], [24, 0, 140]]
+    return obj("Woods", children=[obj("Pine", template="world/pine", pos=p, rot=(i * 47) % 360) for i, p in enumerate(pines)] +
+               [obj("Bush", template="world/bush", pos=p, rot=(i * 61) % 360) for i, p in enumerate(bushes)])
+
+
 def world():
     fence = [mesh("Rail", [-130, 0.8, -95], [24, 0.15, 0.15], "wood"), mesh("Rail", [-130, 0.8, -75 - 0.0], [24, 0.15, 0.15], "wood"),
              mesh("Rail", [-142, 0.8, -85], [0.15, 0.15, 20], "wood"), mesh("Rail", [-118, 0.8, -89], [0.15, 0.15, 12], "wood")]
@@ -437,6 +463,7 @@ def world():
                         [-60, 0, -70], [-20, 0, -80], [60, 0, -70], [140, 0, -10], [-240, 0, -90], [180, 0, 20],
                         [100, 0, 80], [-120, 0, 120], [20, 0, 130]]),
         obj("Bales", children=[obj("Bale", template="world/bale", pos=[-45 + i * 1.6, 0, -2]) for i in range(5)]),
+        woods(),
     ])
 
 
