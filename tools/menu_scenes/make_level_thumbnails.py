@@ -89,13 +89,15 @@ def level_things(path, yard):
         comps = o.get("components", [])
         manager = next((c for c in comps if c.get("type") == "Field_Manager"), None)
         if manager:
-            tile = next((c for c in o.get("children", []) if c.get("repeat")), None)
-            if tile:
+            # A field's tiles come in one or more repeated blocks, each at its own offset.
+            colour = STATUS.get(manager.get("fields", {}).get("cropStatus"), STATUS["Cleared"])
+            for tile in (c for c in o.get("children", []) if c.get("repeat")):
                 n, step = tile["repeat"]["count"], tile["repeat"]["step"]
                 w, d = n[0] * step[0], n[2] * step[2]
-                colour = STATUS.get(manager.get("fields", {}).get("cropStatus"), STATUS["Cleared"])
-                rects.append((x + (w - step[0]) / 2, z + (d - step[2]) / 2, w / 2, d / 2, colour))
-                points += [(x - 2, z - 2), (x + w, z + d)]
+                at = tile.get("position") or [0, 0, 0]
+                bx, bz = x + at[0], z + at[2]
+                rects.append((bx + (w - step[0]) / 2, bz + (d - step[2]) / 2, w / 2, d / 2, colour))
+                points += [(bx - 2, bz - 2), (bx + w, bz + d)]
             continue
         t = o.get("template", "")
         if t == "world/zone":
