@@ -134,19 +134,23 @@ TEST_F(AdComponents, WithoutAManagerNoComponentAsksForAnything) {
 
 class VideoMarkers : public AdsTest {
 protected:
-    // 29 markers, each with a button, under one holder.
-    RewardedVideoManger& startMarkers(int unlocked) {
+    // 29 markers, each with a button that asks for the video, under one holder; with an
+    // ad manager online unless told otherwise.
+    RewardedVideoManger& startMarkers(int unlocked, bool withManager = true) {
         engine.settings().setInt(UI_HandlerKeys::UnlockedLevels, unlocked);
         std::string markers, refs;
         for (int i = 0; i < 29; ++i) {
             markers += std::string(i ? "," : "") + R"({"name": "M)" + std::to_string(i) +
-                       R"(", "components": [{"type": "Button"}]})";
+                       R"(", "components": [{"type": "Button", "fields": {"onClick": [)"
+                       R"({"target": "/Markers", "component": "RewardedVideoManger", "method": "ShowRewardedVideo"}]}}]})";
             refs += std::string(i ? "," : "") + "\"/Markers/M" + std::to_string(i) + "\"";
         }
-        EXPECT_TRUE(loadScene(R"({"objects": [{"name": "Markers", "children": [)" + markers +
+        std::string manager = withManager ? R"({"name": "Ads", "components": [{"type": "AdsManager"}]},)" : "";
+        EXPECT_TRUE(loadScene(R"({"objects": [)" + manager + R"({"name": "Markers", "children": [)" + markers +
                               R"(], "components": [{"type": "RewardedVideoManger", "fields": {"RewardedVideoObjects": [)" +
                               refs + "]}}]}]}"));
         engine.runFrames(1);
+        settle();
         return *engine.scene().find("/Markers")->getComponent<RewardedVideoManger>();
     }
     std::vector<int> shown() {
@@ -158,37 +162,75 @@ protected:
     furrow::ui::Button& button(int i) {
         return *engine.scene().find("/Markers/M" + std::to_string(i))->getComponent<furrow::ui::Button>();
     }
+    int unlocked() { return engine.settings().getInt(UI_HandlerKeys::UnlockedLevels); }
 };
 
-TEST_F(VideoMarkers, OnlyTheFirstLockedLevelsMarkerShowsAndItsButtonCannotBePressed) {
+TEST_F(VideoMarkers, OnlyTheFirstLockedLevelsMarkerShowsAndItPlaysAVideo) {
     auto& m = startMarkers(3);
+    ASSERT_TRUE(m.IsVideoLoaded());
     EXPECT_EQ(shown(), std::vector<int>{3});
-    EXPECT_FALSE(button(3).interactable);
+    EXPECT_TRUE(button(3).interactable);
     EXPECT_EQ(m.rewardedVideo.get(), &button(3));
-    EXPECT_FALSE(button(3).click());
-    EXPECT_TRUE(button(4).interactable);
+    EXPECT_TRUE(button(3).click());
+    EXPECT_TRUE(debugLine("Reward ad"));
+    EXPECT_TRUE(services().videoNetwork().isShowing());
+    engine.runFrames(1);
+    EXPECT_TRUE(shown().empty()) << "no marker while the video plays";
+}
+
+TEST_F(VideoMarkers, WithoutAVideoToPlayNoMarkerShows) {
+    auto& m = startMarkers(3, false);
+    EXPECT_FALSE(m.IsVideoLoaded());
+    EXPECT_TRUE(shown().empty());
+    ASSERT_TRUE(engine.invoke(m, "ShowRewardedVideo"));
+    EXPECT_EQ(unlocked(), 3);
+
+    furrow::reachability().force(false);
+    auto& offline = startMarkers(3);
+    EXPECT_FALSE(offline.IsVideoLoaded());
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(VideoMarkers, PastTheLastMarkerNoneShowsAndNoButtonIsTaken) {
-    for (int unlocked : {29, 40, -1}) {
-        auto& m = startMarkers(unlocked);
-        EXPECT_TRUE(shown().empty()) << unlocked;
-        EXPECT_EQ(m.rewardedVideo.get(), nullptr) << unlocked;
+    for (int n : {29, 40, -1}) {
+        auto& m = startMarkers(n);
+        EXPECT_TRUE(shown().empty()) << n;
+        EXPECT_EQ(m.rewardedVideo.get(), nullptr) << n;
     }
 }
 
-TEST_F(VideoMarkers, CompleteRewardUnlocksOneMoreLevelAndTheMarkerMovesOnTheNextFrame) {
+struct VideoCase {
+    const char* name;
+    furrow::VideoOutcome outcome;
+    int unlockedAfter;
+};
+class VideoRewards : public VideoMarkers, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(VideoRewards, AVideoWatchedToTheEndUnlocksTheMarkersLevel) {
     auto& m = startMarkers(3);
-    EXPECT_FALSE(m.IsVideoLoaded());
-    ASSERT_TRUE(engine.invoke(m, "ShowRewardedVideo"));
-    EXPECT_TRUE(debugLine("Reward ad"));
+    ASSERT_TRUE(button(3).click());
+    ASSERT_TRUE(services().videoNetwork().closeShownAd(GetParam().outcome));
+    settle();
+    EXPECT_EQ(unlocked(), GetParam().unlockedAfter);
+    settle();
+    ASSERT_TRUE(m.IsVideoLoaded()) << "the next video is requested";
+    engine.runFrames(1);
+    EXPECT_EQ(shown(), std::vector<int>{GetParam().unlockedAfter});
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, VideoRewards,
+                         ::testing::Values(VideoCase{"Finished", furrow::VideoOutcome::Finished, 4},
+                                           VideoCase{"Skipped", furrow::VideoOutcome::Skipped, 3},
+                                           VideoCase{"Failed", furrow::VideoOutcome::Failed, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VideoMarkers, CompleteRewardUnlocksOneMoreLevel) {
+    auto& m = startMarkers(3);
     ASSERT_TRUE(engine.invoke(m, "CompleteReward"));
     EXPECT_TRUE(debugLine("Complete Reward Complete"));
-    EXPECT_EQ(engine.settings().getInt(UI_HandlerKeys::UnlockedLevels), 4);
-    EXPECT_EQ(shown(), std::vector<int>{3});
+    EXPECT_EQ(unlocked(), 4);
     engine.runFrames(1);
     EXPECT_EQ(shown(), std::vector<int>{4});
-    EXPECT_FALSE(button(4).interactable);
 }
 
 }  // namespace
