@@ -24,10 +24,11 @@ case $mode in
     cmake --build "$dir" -j "$(nproc)"
     export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-    # The campaign's replay, the idle levels and the guided levels repeat the campaign's code for minutes
-    # under ASan; scripts/test.sh runs them on the release program (FURROW_ASAN_ALL=1
-    # runs them here too).
-    skip='^(window\.|app\.campaign_replay$|app\.level_idle_|app\.level_guide_)'
+    # The campaign's replay and careful run, the idle and guided levels and the open farm's
+    # rest of the year repeat code the campaign and the farm's first stages already run,
+    # for minutes under ASan; scripts/test.sh runs them on the release program
+    # (FURROW_ASAN_ALL=1 runs them here too).
+    skip='^(window\.|app\.campaign_replay$|app\.campaign_careful$|app\.level_idle_|app\.level_guide_|app\.free_rest_of_year$)'
     [ -n "${FURROW_ASAN_ALL:-}" ] && skip='^window\.'
     with_display ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900 -E "$skip"
     # The window tests load the system's OpenGL drivers, which leave allocations behind

@@ -41,10 +41,10 @@ case $mode in
     cmake --preset release -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
     cmake --build --preset release --target furrow
     # The asset checks, the plough script and the long campaign runs (label "campaign":
-    # the campaign, its replay, each level left idle, each level guided, a field of the open
+    # the campaign, its replay and its careful run, each level left idle, each level guided, a field of the open
     # farm through its year) on the optimised program.
     with_display ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \
-      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField|app\.campaign|app\.campaign_replay|app\.level_idle_[0-9]+|app\.level_guide_[0-9]+|app\.free_[a-z_]+)$'
+      -R '^(app\.validate_assets|game_farming\.DriverPloughsTheField|app\.campaign|app\.campaign_replay|app\.campaign_careful|app\.level_idle_[0-9]+|app\.level_guide_[0-9]+|app\.free_[a-z_]+)$'
 
     step "package: the .deb, its desktop entry and metainfo, the unpacked program"
     scripts/check-package.sh build/release
