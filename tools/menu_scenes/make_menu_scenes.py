@@ -441,8 +441,8 @@ def main_menu():
                                  NotEnoughMoney="/Canvas/Ship Panel/Not Enough Coins")])
 
     tool_panel = panel("Tool Panel", stretch(), None, [
-        label("Title", "Pick your tools", 48, rect=R(0.5, 1, 0, -24, 600, 60, 0.5, 1)),
-        label("Hint", "The pitchfork comes with the farm.", 26, rect=R(0.5, 1, 0, -90, 700, 40, 0.5, 1)),
+        label("Title", "Your driver", 48, rect=R(0.5, 1, 0, -24, 600, 60, 0.5, 1)),
+        label("Hint", "The farmer drives every vehicle; the pitchfork comes with the farm.", 26, rect=R(0.5, 1, 0, -90, 1000, 40, 0.5, 1)),
         button("Use Button", R(0.5, 0, 120, 50, 220, 70, 0.5, 0), "#2e7d32", "Use", [ev(h, "UI_Handler", "OnWeaponSelect")], 30),
         button("Back Button", R(0.5, 0, -120, 50, 220, 70, 0.5, 0), "#546e7a", "Back", [ev(h, "UI_Handler", "OnBack_Weapon_Clicked")], 30),
     ], active=False)

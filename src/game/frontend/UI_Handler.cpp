@@ -283,6 +283,8 @@ void UI_Handler::OnCharacterSelect() {
     if (owned(UnlockedCharacters, "UnlockedCharacters", Level_Manager::character)) {
         panel(kShipPanel, false);
         panel(kWeaponPanel, true);
+        // The driver stands with the tools, so the screen shows whom it is about.
+        show(soldierCharacter, true);
         show(soldierWeapon, true);
     } else {
         show(characterLockPanel, true);

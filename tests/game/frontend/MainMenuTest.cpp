@@ -200,6 +200,7 @@ TEST_F(MainMenuTest, CharacterAndWeaponPanelsShowTheirFiguresAndLockNotices) {
     EXPECT_FALSE(panel(2));
     EXPECT_TRUE(panel(3));
     EXPECT_TRUE(shown(menu->soldierWeapon));
+    EXPECT_TRUE(shown(menu->soldierCharacter)) << "the driver stands with the tools";
 
     menu->OnWeaponSelect();   // no "w" key holds 1
     EXPECT_FALSE(shown(menu->soldierWeapon));
@@ -208,7 +209,6 @@ TEST_F(MainMenuTest, CharacterAndWeaponPanelsShowTheirFiguresAndLockNotices) {
     menu->OnOk_Click(menu->weaponlockPanel.get());
     EXPECT_FALSE(shown(menu->weaponlockPanel));
     EXPECT_TRUE(shown(menu->soldierWeapon)) << "the weapon panel is active, so its figure returns";
-    EXPECT_FALSE(shown(menu->soldierCharacter));
 
     menu->OnBack_Weapon_Clicked();
     EXPECT_TRUE(panel(2));
