@@ -710,6 +710,19 @@ bool PhysicsWorld::validateStatic(std::uint32_t id) {
     return p.valid;
 }
 
+// After a query has walked the statics: those found moved join the moving set.
+void PhysicsWorld::promoteMovedStatics() {
+    for (std::uint32_t id : promote_) {
+        Proxy& p = proxies_[id];
+        p.promoting = false;
+        if (p.collider && p.where != Where::Moving) {
+            unlist(id);
+            makeMoving(id);
+        }
+    }
+    promote_.clear();
+}
+
 // Colliders parked for a bad shape are re-checked a few at a time, so a shape fixed
 // by code or by the driver joins in without a refresh().
 void PhysicsWorld::sweepStatics() {
@@ -858,15 +871,7 @@ void PhysicsWorld::findContacts() {
         });
         for (std::size_t j = i + 1; j < moving_.size(); ++j) testPair(ia, moving_[j]);
     }
-    for (std::uint32_t id : promote_) {
-        Proxy& p = proxies_[id];
-        p.promoting = false;
-        if (p.collider && p.where != Where::Moving) {
-            unlist(id);
-            makeMoving(id);
-        }
-    }
-    promote_.clear();
+    promoteMovedStatics();
 
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
@@ -1009,15 +1014,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const RayQuery& q) {
             }
         }
     }
-    for (std::uint32_t id : promote_) {
-        Proxy& p = proxies_[id];
-        p.promoting = false;
-        if (p.collider && p.where != Where::Moving) {
-            unlist(id);
-            makeMoving(id);
-        }
-    }
-    promote_.clear();
+    promoteMovedStatics();
     return hit;
 }
 

@@ -139,6 +139,7 @@ private:
     void buildGrid();
     void flushPending();
     bool validateStatic(std::uint32_t id);
+    void promoteMovedStatics();
     void sweepStatics();
     void moveBodies(float dt);
     void pushOut(Body& body, const std::vector<std::uint32_t>& solids);
