@@ -15,6 +15,7 @@
 #include "game/ads/AdServices.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/TalloHandler.h"
+#include "EngineFolder.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/runtime/Engine.h"
@@ -25,11 +26,7 @@ namespace game::test {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-inline fs::path makeTempDir(const char* stem) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+using furrow::testing::freshFolder;
 
 inline fs::path prepareAssets(const fs::path& root) {
     const fs::path shipped = FURROW_SOURCE_DIR "/assets";
@@ -46,7 +43,7 @@ inline fs::path prepareAssets(const fs::path& root) {
 class AdsTest : public ::testing::Test {
 protected:
     AdsTest()
-        : dir_(makeTempDir("furrow-game-ads")),
+        : dir_(freshFolder("furrow-game-ads")),
           assets_(prepareAssets(dir_ / "assets")),
           engine(furrow::EngineOptions{.assetsDir = assets_, .dataDir = dir_ / "data"}) {
         furrow::log::setEchoToStderr(false);
@@ -68,8 +65,6 @@ protected:
         furrow::reachability().force(std::nullopt);
         AdsManager::Instance = nullptr;
         TalloHandler::instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     AdServices& services() { return engine.ensureSystem<AdServices>(); }

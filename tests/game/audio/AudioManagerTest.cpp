@@ -7,6 +7,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/core/SettingsKeys.h"
+#include "EngineFolder.h"
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -22,26 +23,12 @@ std::shared_ptr<furrow::AudioClip> tone(float seconds, const char* name = "tone"
     return std::const_pointer_cast<furrow::AudioClip>(furrow::synth::render(t, name));
 }
 
-std::filesystem::path makeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "furrow-game-audio-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
 // A scene with one manager: its own emitter, two sound buttons, the interface effects
 // and a music clip. Settings written before build() are what the manager wakes up to.
-class AudioManagerTest : public ::testing::Test {
+class AudioManagerTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     AudioManagerTest()
-        : dir_(makeTempDir()),
-          engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
-    }
-    ~AudioManagerTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+        : EngineFolder("furrow-game-audio", furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets"}) {}
 
     furrow::SettingsStore& settings() { return engine.settings(); }
     furrow::Mixer& mixer() { return furrow::AudioSystem::get().mixer(); }
@@ -74,8 +61,6 @@ protected:
         return engine.scene().find(buttonName)->getComponent<furrow::ui::Image>()->sprite;
     }
 
-    std::filesystem::path dir_;
-    furrow::Engine engine;
     AudioManager* manager = nullptr;
     furrow::SoundEmitter* own = nullptr;
 };
@@ -280,7 +265,7 @@ TEST_F(AudioManagerTest, WithoutAnOwnSourceEffectsPlayNothingAndSayWhyOnce) {
 // Scene data binds by the contract's names: clips and the effect table from asset paths.
 TEST(AudioManagerScene, BindsFromASceneFileAndPlaysItsTable) {
     furrow::log::setEchoToStderr(false);
-    auto dir = makeTempDir();
+    auto dir = furrow::testing::freshFolder("furrow-game-audio");
     std::filesystem::create_directories(dir / "assets/sounds");
     std::filesystem::copy_file(FURROW_SOURCE_DIR "/tests/game/audio/data/click.ogg", dir / "assets/sounds/click.ogg");
     {

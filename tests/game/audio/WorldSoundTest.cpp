@@ -10,6 +10,7 @@
 #include "game/audio/EngineSound.h"
 #include "game/audio/MachineSounds.h"
 #include "game/core/SettingsKeys.h"
+#include "EngineFolder.h"
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -17,12 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path makeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "furrow-world-sound-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
 
 double rms(const std::vector<float>& stereo, int channel = 0) {
     double sum = 0.0;
@@ -39,18 +34,11 @@ double crossingsPerSecond(const std::vector<float>& stereo, int rate) {
     return crossings / (double(stereo.size() / 2) / rate);
 }
 
-class WorldSound : public ::testing::Test {
+class WorldSound : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     WorldSound()
-        : dir_(makeTempDir()),
-          engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
+        : EngineFolder("furrow-world-sound", furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets"}) {
         output()->keep(true);
-    }
-    ~WorldSound() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     furrow::SilentOutput* output() { return furrow::AudioSystem::get().silentOutput(); }
@@ -66,8 +54,6 @@ protected:
         return c;
     }
 
-    fs::path dir_;
-    furrow::Engine engine;
 };
 
 TEST_F(WorldSound, EnginePitchRisesWithSpeed) {

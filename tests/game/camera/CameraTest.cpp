@@ -14,6 +14,7 @@
 #include "game/camera/OrbitCamera.h"
 #include "game/camera/VehicleOrbitCamera.h"
 #include "game/core/Level_Manager.h"
+#include "EngineFolder.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/render/Renderer.h"
@@ -25,28 +26,16 @@ using Mode = game::CameraController::Mode;
 
 namespace {
 
-std::filesystem::path tempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "furrow-camera-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
-    CameraTest() : dir_(tempDir()), engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
+    CameraTest() : EngineFolder("furrow-camera", furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets"}) {
         target = engine.scene().createObject("Target");
         auto* cam = engine.scene().createObject("Camera");
         cam->setActive(false);
         controller = cam->addComponent<CameraController>();
         controller->target = target;
-    }
-    ~CameraTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Starts the controller in mode m with the camera at p.
@@ -65,8 +54,6 @@ protected:
         engine.runFrames(1);
     }
 
-    std::filesystem::path dir_;
-    furrow::Engine engine;
     furrow::SceneObject* target = nullptr;
     CameraController* controller = nullptr;
 };

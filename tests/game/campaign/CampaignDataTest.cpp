@@ -105,19 +105,13 @@ const std::vector<LevelRow>& levelTable() {
     return rows;
 }
 
-class Campaign : public ::testing::Test {
+class Campaign : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     Campaign()
-        : dir_(makeTempDir("furrow-campaign")),
-          engine(furrow::EngineOptions{.assetsDir = kAssets, .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
-    }
+        : EngineFolder("furrow-campaign", furrow::EngineOptions{.assetsDir = kAssets}) {}
     ~Campaign() override {
         Level_Manager::levels = 8;
         Level_Manager::vehicle = 0;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // The scene as the menus enter it for level L.
     bool enter(int level) {
@@ -134,8 +128,6 @@ protected:
     SceneObject* find(const std::string& path) { return engine.scene().find(path); }
     Level_Manager& manager() { return *find("/Managers/Level")->getComponent<Level_Manager>(); }
 
-    std::filesystem::path dir_;
-    furrow::Engine engine;
 };
 
 // Every element of an array of references is set.

@@ -22,19 +22,13 @@ const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
 
 float yawOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 
-class ShippedLevel : public ::testing::Test {
+class ShippedLevel : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     ShippedLevel()
-        : dir_(makeTempDir("furrow-guidance-hud")),
-          engine(furrow::EngineOptions{.assetsDir = kAssets, .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
-    }
+        : EngineFolder("furrow-guidance-hud", furrow::EngineOptions{.assetsDir = kAssets}) {}
     ~ShippedLevel() override {
         Level_Manager::levels = 8;
         Level_Manager::vehicle = 0;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Level L entered as the menus do, its start panel dismissed.
     void play(int level) {
@@ -53,8 +47,6 @@ protected:
     furrow::SceneObject& vehicle() { return *Level_Manager::instance()->drivenVehicle(); }
     bool pulsing(const char* button) { return find(button)->getComponent<GrowAndShrink>()->enabled(); }
 
-    std::filesystem::path dir_;
-    furrow::Engine engine;
 };
 
 // The bead's bearing is the objective's heading from the vehicle, less the camera's.

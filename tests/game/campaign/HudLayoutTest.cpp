@@ -39,22 +39,14 @@ bool overlap(const furrow::ui::ScreenRect& a, const furrow::ui::ScreenRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-class HudLayout : public ::testing::TestWithParam<glm::ivec2> {
+class HudLayout : public ::testing::TestWithParam<glm::ivec2>, protected furrow::testing::EngineFolder {
 protected:
     HudLayout()
-        : dir_(makeTempDir("furrow-hud-layout")),
-          engine(furrow::EngineOptions{.assetsDir = kAssets, .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
-    }
+        : EngineFolder("furrow-hud-layout", furrow::EngineOptions{.assetsDir = kAssets}) {}
     ~HudLayout() override {
         Level_Manager::levels = 8;
         Level_Manager::vehicle = 0;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
-    std::filesystem::path dir_;
-    furrow::Engine engine;
 };
 
 TEST_P(HudLayout, NoTwoWidgetsOverlapAndAllAreOnScreen) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "EngineFolder.h"
 #include "game/core/Level_Manager.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
@@ -15,28 +16,18 @@
 
 namespace game::test {
 
-inline std::filesystem::path makeTempDir(const char* stem) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+using furrow::testing::freshFolder;
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     // frameTime: the real length of a headless frame, as --frame-time sets it.
     explicit CoreTest(double frameTime = 1.0 / 60.0)
-        : dir_(makeTempDir("furrow-game-core")),
-          engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data",
-                                       .headlessFrameTime = frameTime}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
-    }
+        : EngineFolder("furrow-game-core",
+                       furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .headlessFrameTime = frameTime}) {}
     ~CoreTest() override {
         Level_Manager::levels = 8;
         Level_Manager::vehicle = 0;
         Level_Manager::time = 0.0f;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Writes a scene file and makes it the running scene.
@@ -57,8 +48,6 @@ protected:
         return false;
     }
 
-    std::filesystem::path dir_;
-    furrow::Engine engine;
 };
 
 }  // namespace game::test

@@ -46,7 +46,7 @@ inline std::filesystem::path makeGamePlayAssets(const std::filesystem::path& roo
 class GamePlayTest : public ::testing::Test {
 protected:
     GamePlayTest()
-        : dir_(makeTempDir("furrow-gameplay")),
+        : dir_(freshFolder("furrow-gameplay")),
           assets_(makeGamePlayAssets(dir_)),
           engine(furrow::EngineOptions{.assetsDir = assets_, .dataDir = dir_ / "data"}) {
         furrow::log::setEchoToStderr(false);
@@ -56,8 +56,6 @@ protected:
         Level_Manager::levels = 8;
         Level_Manager::vehicle = 0;
         Level_Manager::time = 0.0f;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The scene as the menus would enter it: levels and "CurrentLevel" both set.

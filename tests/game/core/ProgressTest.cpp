@@ -4,7 +4,7 @@
 #include "game/core/Progress.h"
 
 using game::test::CoreTest;
-using game::test::makeTempDir;
+using furrow::testing::freshFolder;
 namespace progress = game::progress;
 
 namespace {
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Wins, UnlockTest,
                                            UnlockCase{INT_MAX - 1, INT_MAX, INT_MAX}));
 
 TEST_F(ProgressTest, AWinPaysAndUnlocksAndBothAreOnDisk) {
-    auto dir = makeTempDir("furrow-progress");
+    auto dir = freshFolder("furrow-progress");
     {
         furrow::SettingsStore own(dir / "settings.db");
         own.setInt("money", 100);
@@ -126,7 +126,7 @@ TEST_F(ProgressTest, BuyingTakesThePriceAndFlagsTheItemOrWritesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.coins << " coins, owned " << c.owned << ", price " << c.price);
-        auto dir = makeTempDir("furrow-progress-buy");
+        auto dir = freshFolder("furrow-progress-buy");
         {
             furrow::SettingsStore own(dir / "settings.db");
             own.setInt("money", c.coins);

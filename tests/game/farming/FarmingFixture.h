@@ -13,33 +13,23 @@
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingTrigger.h"
 #include "game/farming/Field_Manager.h"
+#include "EngineFolder.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 
 namespace game::test {
 
-inline std::filesystem::path farmingTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "furrow-farming-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
 inline const std::filesystem::path kFarmingData = FURROW_SOURCE_DIR "/tests/game/farming/data";
 
-class FarmingTest : public ::testing::Test {
+class FarmingTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     FarmingTest()
-        : dir_(farmingTempDir()),
-          engine(furrow::EngineOptions{.assetsDir = kFarmingData, .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
+        : EngineFolder("furrow-farming", furrow::EngineOptions{.assetsDir = kFarmingData}) {
         Level_Manager::levels = 8;
     }
     ~FarmingTest() override {
         Level_Manager::levels = 8;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void loadFarmScene() {
@@ -145,8 +135,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir_;
-    furrow::Engine engine;
 };
 
 }  // namespace game::test

@@ -12,6 +12,7 @@
 
 #include "game/core/Level_Manager.h"
 #include "game/frontend/My_Selection.h"
+#include "EngineFolder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
@@ -22,11 +23,7 @@ namespace game::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path makeTempDir(const char* stem) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+using furrow::testing::freshFolder;
 
 inline fs::path prepareAssets(const fs::path& root) {
     fs::create_directories(root / "config");
@@ -40,7 +37,7 @@ inline fs::path prepareAssets(const fs::path& root) {
 class FrontendTest : public ::testing::Test {
 protected:
     FrontendTest()
-        : dir_(makeTempDir("furrow-game-frontend")),
+        : dir_(freshFolder("furrow-game-frontend")),
           assets_(prepareAssets(dir_ / "assets")),
           engine(furrow::EngineOptions{.assetsDir = assets_, .dataDir = dir_ / "data"}) {
         furrow::log::setEchoToStderr(false);
@@ -58,8 +55,6 @@ protected:
         My_Selection::activeObjectIdx = 0;
         furrow::AudioSystem::get().setListenerVolume(1.0f);
         furrow::reachability().force(std::nullopt);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     furrow::SettingsStore& store() { return engine.settings(); }

@@ -6,35 +6,21 @@
 #include <filesystem>
 #include <string>
 
+#include "EngineFolder.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 
 namespace game::test {
 
-class UtilTest : public ::testing::Test {
+class UtilTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
-    UtilTest() : dir_(makeDir()), engine(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "data"}) {
-        furrow::log::setEchoToStderr(false);
-        furrow::log::clearCapture();
-    }
-    ~UtilTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    UtilTest() : EngineFolder("furrow-game-util", furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets"}) {}
 
     furrow::Scene& scene() { return engine.scene(); }
     furrow::SceneObject* make(const char* name, furrow::SceneObject* parent = nullptr) {
         return scene().createObject(name, parent);
     }
 
-    static std::filesystem::path makeDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "furrow-game-util-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        return tmpl;
-    }
-
-    std::filesystem::path dir_;
-    furrow::Engine engine;
 };
 
 }  // namespace game::test
