@@ -26,7 +26,8 @@ public:
     static void bind(furrow::Binder<AdsManager>& b);
 
     // Corner of the medium rectangle.
-    enum class AdsPosition : std::int32_t { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3 };
+#define GAME_ADS_POSITIONS(X) X(TopLeft, 0) X(TopRight, 1) X(BottomLeft, 2) X(BottomRight, 3)
+    enum class AdsPosition : std::int32_t { GAME_ADS_POSITIONS(FURROW_ENUMERATOR) };
 
     AdsPosition NativeAdsPosition = AdsPosition::BottomLeft;
     // Test units instead of production ones; also the video network's test mode.
@@ -101,5 +102,4 @@ private:
 
 }  // namespace game
 
-FURROW_ENUM(game::AdsManager::AdsPosition, "AdsPosition",
-            {{"TopLeft", 0}, {"TopRight", 1}, {"BottomLeft", 2}, {"BottomRight", 3}})
+FURROW_ENUM(game::AdsManager::AdsPosition, "AdsPosition", GAME_ADS_POSITIONS)

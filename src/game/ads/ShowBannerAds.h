@@ -14,20 +14,10 @@ public:
 
     // The value's name is the banner name passed on; the three ...Large names are not
     // among those the manager accepts, so they request nothing.
-    enum class BannerPosition : std::int32_t {
-        Default = 0,
-        TopLeft = 1,
-        TopCenter = 2,
-        TopRight = 3,
-        BottomCenter = 4,
-        BottomLeft = 5,
-        BottomRight = 6,
-        TopCenterLarge = 7,
-        TopRightLarge = 8,
-        TopLeftLarge = 9,
-        BottomSmartBanner = 10,
-        HideBanner = 11,
-    };
+#define GAME_BANNER_POSITIONS(X)                                                                           \
+    X(Default, 0) X(TopLeft, 1) X(TopCenter, 2) X(TopRight, 3) X(BottomCenter, 4) X(BottomLeft, 5) X(BottomRight, 6) \
+    X(TopCenterLarge, 7) X(TopRightLarge, 8) X(TopLeftLarge, 9) X(BottomSmartBanner, 10) X(HideBanner, 11)
+    enum class BannerPosition : std::int32_t { GAME_BANNER_POSITIONS(FURROW_ENUMERATOR) };
 
     BannerPosition _BannerPosition = BannerPosition::Default;
     // Hides (does not destroy) the banner when the object is hidden.
@@ -42,7 +32,4 @@ public:
 
 }  // namespace game
 
-FURROW_ENUM(game::ShowBannerAds::BannerPosition, "BannerPosition",
-            {{"Default", 0}, {"TopLeft", 1}, {"TopCenter", 2}, {"TopRight", 3}, {"BottomCenter", 4},
-             {"BottomLeft", 5}, {"BottomRight", 6}, {"TopCenterLarge", 7}, {"TopRightLarge", 8},
-             {"TopLeftLarge", 9}, {"BottomSmartBanner", 10}, {"HideBanner", 11}})
+FURROW_ENUM(game::ShowBannerAds::BannerPosition, "BannerPosition", GAME_BANNER_POSITIONS)

@@ -33,7 +33,8 @@ public:
     static constexpr const char* kTypeName = "CameraController";
     static void bind(furrow::Binder<CameraController>& b);
 
-    enum class Mode { Fixed = 0, SmoothFollow = 1, MouseOrbit = 2 };
+#define GAME_CAMERA_MODES(X) X(Fixed, 0) X(SmoothFollow, 1) X(MouseOrbit, 2)
+    enum class Mode { GAME_CAMERA_MODES(FURROW_ENUMERATOR) };
 
     struct CameraOrbitSettings {
         static constexpr const char* kTypeName = "CameraOrbitSettings";
@@ -104,4 +105,4 @@ private:
 
 }  // namespace game
 
-FURROW_ENUM(game::CameraController::Mode, "Mode", {{"Fixed", 0}, {"SmoothFollow", 1}, {"MouseOrbit", 2}})
+FURROW_ENUM(game::CameraController::Mode, "Mode", GAME_CAMERA_MODES)

@@ -6,18 +6,11 @@
 
 namespace game {
 
-enum class CropStatus : std::int32_t {
-    Plained = 0,             // cleared ground
-    Plowed = 1,
-    SowedSeeds = 2,
-    Waterd = 3,
-    Pesticide_Sprayed = 4,
-    Riped = 5,               // ready for harvest
-    Cultivated = 6,          // harvested ground
-};
+// Plained: cleared ground; Riped: ready for harvest; Cultivated: harvested ground.
+#define GAME_CROP_STATUSES(X)                                                                              \
+    X(Plained, 0) X(Plowed, 1) X(SowedSeeds, 2) X(Waterd, 3) X(Pesticide_Sprayed, 4) X(Riped, 5) X(Cultivated, 6)
+enum class CropStatus : std::int32_t { GAME_CROP_STATUSES(FURROW_ENUMERATOR) };
 
 }  // namespace game
 
-FURROW_ENUM(game::CropStatus, "CropStatus",
-            {{"Plained", 0}, {"Plowed", 1}, {"SowedSeeds", 2}, {"Waterd", 3}, {"Pesticide_Sprayed", 4},
-             {"Riped", 5}, {"Cultivated", 6}})
+FURROW_ENUM(game::CropStatus, "CropStatus", GAME_CROP_STATUSES)

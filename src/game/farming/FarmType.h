@@ -6,8 +6,9 @@
 
 namespace game {
 
-enum class FarmType : std::int32_t { Wheat = 0, Corn = 1 };
+#define GAME_FARM_TYPES(X) X(Wheat, 0) X(Corn, 1)
+enum class FarmType : std::int32_t { GAME_FARM_TYPES(FURROW_ENUMERATOR) };
 
 }  // namespace game
 
-FURROW_ENUM(game::FarmType, "FarmType", {{"Wheat", 0}, {"Corn", 1}})
+FURROW_ENUM(game::FarmType, "FarmType", GAME_FARM_TYPES)

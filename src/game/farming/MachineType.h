@@ -7,17 +7,11 @@
 
 namespace game {
 
-enum class MachineType : std::int32_t {
-    Harvestor_Wheat = 0,
-    Harvestor_Corn = 1,
-    Watering_Machine = 2,
-    Spraying_Machine = 3,
-    Plowing_Machine = 4,
-    Plaining_Machine = 5,
-    Seeding_Machine = 6,
-    Trolly = 7,
-    Tractor = 8,   // nothing mounted
-};
+// Tractor: nothing mounted.
+#define GAME_MACHINE_TYPES(X)                                                                             \
+    X(Harvestor_Wheat, 0) X(Harvestor_Corn, 1) X(Watering_Machine, 2) X(Spraying_Machine, 3) X(Plowing_Machine, 4) \
+    X(Plaining_Machine, 5) X(Seeding_Machine, 6) X(Trolly, 7) X(Tractor, 8)
+enum class MachineType : std::int32_t { GAME_MACHINE_TYPES(FURROW_ENUMERATOR) };
 
 inline bool isAttachable(MachineType t) {
     return t >= MachineType::Watering_Machine && t <= MachineType::Trolly;
@@ -27,7 +21,4 @@ inline int looseMachineIndex(MachineType t) { return static_cast<int>(t) - 2; }
 
 }  // namespace game
 
-FURROW_ENUM(game::MachineType, "MachineType",
-            {{"Harvestor_Wheat", 0}, {"Harvestor_Corn", 1}, {"Watering_Machine", 2}, {"Spraying_Machine", 3},
-             {"Plowing_Machine", 4}, {"Plaining_Machine", 5}, {"Seeding_Machine", 6}, {"Trolly", 7},
-             {"Tractor", 8}})
+FURROW_ENUM(game::MachineType, "MachineType", GAME_MACHINE_TYPES)

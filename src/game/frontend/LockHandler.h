@@ -24,7 +24,8 @@ public:
     static constexpr const char* kTypeName = "LockHandler";
     static void bind(furrow::Binder<LockHandler>& b);
 
-    enum class UI_Type : std::int32_t { Level_Selection = 0, Character_Selection = 1, Weapon_Selection = 2 };
+#define GAME_UI_TYPES(X) X(Level_Selection, 0) X(Character_Selection, 1) X(Weapon_Selection, 2)
+    enum class UI_Type : std::int32_t { GAME_UI_TYPES(FURROW_ENUMERATOR) };
 
     UI_Type type = UI_Type::Level_Selection;
     std::vector<int> value;   // coins per item; by vehicle for ship locks
@@ -59,5 +60,4 @@ private:
 
 }  // namespace game
 
-FURROW_ENUM(game::LockHandler::UI_Type, "UI_Type",
-            {{"Level_Selection", 0}, {"Character_Selection", 1}, {"Weapon_Selection", 2}})
+FURROW_ENUM(game::LockHandler::UI_Type, "UI_Type", GAME_UI_TYPES)

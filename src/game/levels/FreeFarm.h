@@ -41,7 +41,9 @@ class VehicleController;
 namespace game {
 
 // The job the board's arrow points at.
-enum class FarmJob : std::int32_t { None = 0, Work = 1, Fetch = 2, Harvest = 3, Ripen = 4, Unload = 5, Deliver = 6, Fuel = 7 };
+#define GAME_FARM_JOBS(X) \
+    X(None, 0) X(Work, 1) X(Fetch, 2) X(Harvest, 3) X(Ripen, 4) X(Unload, 5) X(Deliver, 6) X(Fuel, 7)
+enum class FarmJob : std::int32_t { GAME_FARM_JOBS(FURROW_ENUMERATOR) };
 
 class Field_Manager;
 class DetectTriggerTag;
@@ -176,5 +178,4 @@ private:
 
 }  // namespace game
 
-FURROW_ENUM(game::FarmJob, "FarmJob",
-            {{"None", 0}, {"Work", 1}, {"Fetch", 2}, {"Harvest", 3}, {"Ripen", 4}, {"Unload", 5}, {"Deliver", 6}, {"Fuel", 7}})
+FURROW_ENUM(game::FarmJob, "FarmJob", GAME_FARM_JOBS)

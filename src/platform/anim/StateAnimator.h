@@ -56,7 +56,8 @@ struct FieldCodec<AnimKey> {
     static Json write(const AnimKey& k);
 };
 
-enum class TrackInterpolation { Linear, Step };
+#define FURROW_TRACK_INTERPOLATIONS(X) X(Linear, 0) X(Step, 1)
+enum class TrackInterpolation { FURROW_TRACK_INTERPOLATIONS(FURROW_ENUMERATOR) };
 
 struct AnimTrack {
     static constexpr const char* kTypeName = "AnimTrack";
@@ -225,4 +226,4 @@ private:
 
 }  // namespace furrow
 
-FURROW_ENUM(furrow::TrackInterpolation, "TrackInterpolation", {{"Linear", 0}, {"Step", 1}})
+FURROW_ENUM(furrow::TrackInterpolation, "TrackInterpolation", FURROW_TRACK_INTERPOLATIONS)

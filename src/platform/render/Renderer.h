@@ -48,7 +48,8 @@ private:
     std::vector<std::weak_ptr<Material>> owned_;   // per slot: the copy this renderer made, if any
 };
 
-enum class MeshShape { Box, Plane, Cylinder, Sphere, Capsule, Model };
+#define FURROW_MESH_SHAPES(X) X(Box, 0) X(Plane, 1) X(Cylinder, 2) X(Sphere, 3) X(Capsule, 4) X(Model, 5)
+enum class MeshShape { FURROW_MESH_SHAPES(FURROW_ENUMERATOR) };
 
 // A renderer of one mesh: a built-in shape of unit size, or a named model file below
 // assets/ (read by the drawing, not headless).
@@ -67,5 +68,4 @@ public:
 
 }  // namespace furrow
 
-FURROW_ENUM(furrow::MeshShape, "MeshShape",
-            {{"Box", 0}, {"Plane", 1}, {"Cylinder", 2}, {"Sphere", 3}, {"Capsule", 4}, {"Model", 5}})
+FURROW_ENUM(furrow::MeshShape, "MeshShape", FURROW_MESH_SHAPES)

@@ -529,15 +529,22 @@ T* SceneObject::addComponent() {
     }
 #define FURROW_RECORD(...) FURROW_COMPONENT(__VA_ARGS__)
 
-// Names an enum's values for binding by name and for "types":
-//   FURROW_ENUM(CropStatus, "CropStatus", {{"Plained", 0}, {"Plowed", 1}})   // at namespace scope in a header
-#define FURROW_ENUM(E, NAME, ...)                                                         \
+// Names an enum's values for binding by name and for "types", from one list written
+// once: LIST(X) calls X(Name, value) for each enumerator, and gives both the
+// enumerators and their names:
+//   #define CROP_STATUS_LIST(X) X(Plained, 0) X(Plowed, 1)
+//   enum class CropStatus : std::int32_t { CROP_STATUS_LIST(FURROW_ENUMERATOR) };
+//   FURROW_ENUM(game::CropStatus, "CropStatus", CROP_STATUS_LIST)   // at global scope in a header
+#define FURROW_ENUMERATOR(NAME, VALUE) NAME = VALUE,
+#define FURROW_ENUM_NAMED_VALUE(NAME, VALUE) {#NAME, VALUE},
+#define FURROW_ENUM(E, NAME, LIST)                                                        \
     template <>                                                                           \
     struct furrow::EnumNames<E> {                                                         \
         static constexpr bool known = true;                                               \
         static constexpr const char* name = NAME;                                         \
         static const std::vector<std::pair<std::string, int>>& values() {                 \
-            static const std::vector<std::pair<std::string, int>> v = __VA_ARGS__;        \
+            static const std::vector<std::pair<std::string, int>> v = {                   \
+                LIST(FURROW_ENUM_NAMED_VALUE)};                                           \
             return v;                                                                     \
         }                                                                                 \
     };

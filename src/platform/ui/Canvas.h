@@ -23,11 +23,12 @@
 
 namespace furrow::ui {
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+#define FURROW_CANVAS_SCALE_MODES(X) X(ConstantPixelSize, 0) X(ScaleWithScreenSize, 1)
+enum class CanvasScaleMode { FURROW_CANVAS_SCALE_MODES(FURROW_ENUMERATOR) };
 
 }  // namespace furrow::ui
 
-FURROW_ENUM(furrow::ui::CanvasScaleMode, "CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}})
+FURROW_ENUM(furrow::ui::CanvasScaleMode, "CanvasScaleMode", FURROW_CANVAS_SCALE_MODES)
 
 namespace furrow::ui {
 

@@ -53,12 +53,12 @@ private:
 };
 
 // Along which way a slider or scroll bar grows.
-enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+#define FURROW_SLIDE_DIRECTIONS(X) X(LeftToRight, 0) X(RightToLeft, 1) X(BottomToTop, 2) X(TopToBottom, 3)
+enum class SlideDirection { FURROW_SLIDE_DIRECTIONS(FURROW_ENUMERATOR) };
 // Where point lies along the direction inside rect, 0..1 (a handle of handleShare of
 // the length centred on the point).
 float slidePosition(SlideDirection d, glm::vec2 point, const ScreenRect& rect, float handleShare = 0.0f);
 
 }  // namespace furrow::ui
 
-FURROW_ENUM(furrow::ui::SlideDirection, "SlideDirection",
-            {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+FURROW_ENUM(furrow::ui::SlideDirection, "SlideDirection", FURROW_SLIDE_DIRECTIONS)

@@ -7,13 +7,14 @@
 
 namespace furrow::ui {
 
-enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+#define FURROW_TEXT_ALIGNMENTS(X)                                                                         \
+    X(TopLeft, 0) X(Top, 1) X(TopRight, 2) X(Left, 3) X(Center, 4) X(Right, 5) X(BottomLeft, 6) X(Bottom, 7) \
+    X(BottomRight, 8)
+enum class TextAlignment { FURROW_TEXT_ALIGNMENTS(FURROW_ENUMERATOR) };
 
 }  // namespace furrow::ui
 
-FURROW_ENUM(furrow::ui::TextAlignment, "TextAlignment",
-            {{"TopLeft", 0}, {"Top", 1}, {"TopRight", 2}, {"Left", 3}, {"Center", 4}, {"Right", 5},
-             {"BottomLeft", 6}, {"Bottom", 7}, {"BottomRight", 8}})
+FURROW_ENUM(furrow::ui::TextAlignment, "TextAlignment", FURROW_TEXT_ALIGNMENTS)
 
 namespace furrow::ui {
 

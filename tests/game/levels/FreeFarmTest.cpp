@@ -18,6 +18,7 @@
 #include "game/levels/FarmSave.h"
 #include "game/levels/FreeFarm.h"
 #include "game/levels/ObjectiveGuide.h"
+#include "EngineFolder.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Renderer.h"
@@ -31,11 +32,7 @@ namespace {
 
 const std::filesystem::path kLooks = FURROW_SOURCE_DIR "/tests/game/farming/data";
 
-std::filesystem::path tempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "furrow-freefarm-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
+std::filesystem::path tempDir() { return furrow::testing::freshFolder("furrow-freefarm"); }
 
 class FreeFarmTest : public ::testing::Test {
 protected:
