@@ -17,6 +17,8 @@
 namespace game::test {
 
 using furrow::testing::freshFolder;
+// The name tests written before the shared maker use.
+inline std::filesystem::path makeTempDir(const char* stem) { return freshFolder(stem); }
 
 class CoreTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:

@@ -7,6 +7,7 @@
 #include "game/levels/My_CheckPoints.h"
 #include "game/levels/New_CheckPoint.h"
 #include "game/levels/TrafficCar.h"
+#include "EngineFolder.h"
 #include "platform/physics/Body.h"
 
 namespace game::test {
@@ -144,7 +145,7 @@ namespace {
 // A car on a route: it drives the points in order facing its way, and waits while a
 // player vehicle stands ahead in its lane, driving on once that one moves aside.
 TEST(TrafficCarTest, DrivesItsRouteAndWaitsForAVehicleAhead) {
-    furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = makeTempDir("furrow-traffic")}};
+    furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = furrow::testing::freshFolder("furrow-traffic")}};
     furrow::SceneObject* car = engine.scene().createObject("Car");
     car->addComponent<furrow::Body>()->isKinematic = true;
     auto* traffic = car->addComponent<TrafficCar>();
