@@ -283,20 +283,17 @@ struct PressArgs {
     std::string name;
     Press how;
 };
-PressArgs readKey(Cursor& a) {
+PressArgs readPress(Cursor& a, const char* what) {
     PressArgs r;
-    r.name = a.word("a key name");
+    r.name = a.word(what);
     const std::string how = a.word("down, up or tap");
     a.end();
     r.how = parsePress(how);
     return r;
 }
+PressArgs readKey(Cursor& a) { return readPress(a, "a key name"); }
 PressArgs readPad(Cursor& a) {
-    PressArgs r;
-    r.name = a.word("a pad button name");
-    const std::string how = a.word("down, up or tap");
-    a.end();
-    r.how = parsePress(how);
+    PressArgs r = readPress(a, "a pad button name");
     if (!window::InputRouter::knownPadButton(r.name)) fail("unknown pad button '" + r.name + "'");
     return r;
 }
@@ -444,20 +441,16 @@ struct FieldArgs {
     Member member;
     Json value;
 };
-FieldArgs readFieldAndValue(Cursor& a) {
+FieldArgs readFieldWords(Cursor& a, bool withValue) {
     FieldArgs r;
     r.path = a.word(kPath);
     r.member = splitMember(a.word("CLASS.FIELD"));
-    r.value = parseJson(a.rest());
+    if (withValue) r.value = parseJson(a.rest());
+    else a.end();
     return r;
 }
-FieldArgs readFieldOnly(Cursor& a) {
-    FieldArgs r;
-    r.path = a.word(kPath);
-    r.member = splitMember(a.word("CLASS.FIELD"));
-    a.end();
-    return r;
-}
+FieldArgs readFieldAndValue(Cursor& a) { return readFieldWords(a, true); }
+FieldArgs readFieldOnly(Cursor& a) { return readFieldWords(a, false); }
 struct FieldAt {
     Component& component;
     std::string subject;
