@@ -803,6 +803,10 @@ def hud():
         obj("Hints", comps=[stretch(), comp("DetectionMine", m_Buttons=["/HUD/Game/Controls/MachineButton", "/HUD/Game/Controls/MountHint"],
                                               Arrow_Pos=["/HUD/Game/Controls/MachineButton", "/HUD/Game/Controls/MountHint"])]),
         obj("DamageLayer", comps=[stretch()]),
+        # Subtitles (ui.subtitles): what the sounds that tell something say.
+        obj("Captions", comps=[stretch(), comp("Captions", text="/HUD/Game/Captions/Panel/Text", panel="/HUD/Game/Captions/Panel")], children=[
+            obj("Panel", active=False, comps=[rect((0.5, 0), (0, 104), (720, 64), (0.5, 0)), comp("Image", color="#000000b0", raycastTarget=False)],
+                children=[label("Text", "", 22, "#fff59d")])]),
     ])
     hud_fields = dict(
         damageImage="/HUD/Game/DamageFlash",

@@ -100,19 +100,19 @@ def sounds():
     tri = "triangle"
     tones(os.path.join(root, "ui", "button.json"), [t(tri, 900, 0.04, 0.35, release=0.03), t(tri, 1350, 0.035, 0.25, release=0.03)])
     tones(os.path.join(root, "ui", "typing.json"), [t("noise", 1, 0.025, 0.22, highpass=2500, release=0.015)])
-    tones(os.path.join(root, "ui", "task_complete.json"), [t(tri, 523, 0.12), t(tri, 659, 0.12), t(tri, 784, 0.3, 0.45, release=0.2)])
-    tones(os.path.join(root, "ui", "checkpoint.json"), [t("sine", 660, 0.1), t("sine", 990, 0.18, release=0.12)])
+    tones(os.path.join(root, "ui", "task_complete.json"), [t(tri, 523, 0.12), t(tri, 659, 0.12), t(tri, 784, 0.3, 0.45, release=0.2)], caption="[task done]")
+    tones(os.path.join(root, "ui", "checkpoint.json"), [t("sine", 660, 0.1), t("sine", 990, 0.18, release=0.12)], caption="[checkpoint reached]")
     # Win: a rising arpeggio into a held major chord; lose: a falling line on a dull reed.
     win = [t(tri, f, 0.14, 0.35, at=i * 0.12, release=0.08) for i, f in enumerate([523, 659, 784, 1047])]
     win += [t(tri, f, 0.9, 0.22, at=0.5, release=0.6) for f in (523, 659, 784)] + [t("sine", 1047, 0.9, 0.2, at=0.5, release=0.6)]
-    tones(os.path.join(root, "ui", "win.json"), win)
+    tones(os.path.join(root, "ui", "win.json"), win, caption="[level won]")
     lose = [t("saw", f, 0.3, 0.3, at=i * 0.28, lowpass=900, release=0.15) for i, f in enumerate([392, 370, 349])]
     lose += [t("saw", 330, 0.9, 0.3, at=0.84, lowpass=700, release=0.6, endFrequency=311)]
-    tones(os.path.join(root, "ui", "lose.json"), lose)
+    tones(os.path.join(root, "ui", "lose.json"), lose, caption="[time is up]")
     fanfare = [t(tri, f, 0.16, 0.32, at=i * 0.15, release=0.08) for i, f in enumerate([392, 523, 659, 784, 659, 784])]
     fanfare += [t(tri, f, 1.6, 0.2, at=0.95, release=1.0) for f in (523, 659, 784, 1047)]
     fanfare += [t("sine", 131, 1.6, 0.3, at=0.95, release=1.0), t("noise", 1, 0.3, 0.15, at=0.95, highpass=4000, release=0.25)]
-    tones(os.path.join(root, "ui", "campaign_complete.json"), fanfare)
+    tones(os.path.join(root, "ui", "campaign_complete.json"), fanfare, caption="[campaign complete]")
 
     eng = os.path.join(root, "engines")
     for name, (freq, harmonics, rough, noise) in ENGINES.items():
@@ -126,26 +126,26 @@ def sounds():
 
     mach = os.path.join(root, "machines")
     loop = dict(loop=True, seam=0.25)
-    tones(os.path.join(mach, "plaining.json"), [t("noise", 1, 2.25, 0.5, lowpass=700, tremolo=3, tremoloDepth=0.3, attack=0, release=0)], **loop)
+    tones(os.path.join(mach, "plaining.json"), [t("noise", 1, 2.25, 0.5, lowpass=700, tremolo=3, tremoloDepth=0.3, attack=0, release=0)], **loop, caption="[plainer working]")
     tones(os.path.join(mach, "ploughing.json"), [t("noise", 1, 2.25, 0.55, lowpass=380, tremolo=1.5, tremoloDepth=0.35, attack=0, release=0),
-                                                 t("square", 44, 2.25, 0.12, lowpass=220, attack=0, release=0, at=0)], **loop)
-    tones(os.path.join(mach, "seeding.json"), [t("noise", 1, 2.25, 0.45, highpass=1500, lowpass=6000, tremolo=12, tremoloDepth=0.9, attack=0, release=0)], **loop)
-    tones(os.path.join(mach, "watering.json"), [t("noise", 1, 2.25, 0.4, highpass=700, lowpass=3500, tremolo=0.9, tremoloDepth=0.25, attack=0, release=0)], **loop)
-    tones(os.path.join(mach, "spraying.json"), [t("noise", 1, 2.25, 0.35, highpass=3000, tremolo=6, tremoloDepth=0.15, attack=0, release=0)], **loop)
+                                                 t("square", 44, 2.25, 0.12, lowpass=220, attack=0, release=0, at=0)], **loop, caption="[plough working]")
+    tones(os.path.join(mach, "seeding.json"), [t("noise", 1, 2.25, 0.45, highpass=1500, lowpass=6000, tremolo=12, tremoloDepth=0.9, attack=0, release=0)], **loop, caption="[seeder working]")
+    tones(os.path.join(mach, "watering.json"), [t("noise", 1, 2.25, 0.4, highpass=700, lowpass=3500, tremolo=0.9, tremoloDepth=0.25, attack=0, release=0)], **loop, caption="[water running]")
+    tones(os.path.join(mach, "spraying.json"), [t("noise", 1, 2.25, 0.35, highpass=3000, tremolo=6, tremoloDepth=0.15, attack=0, release=0)], **loop, caption="[sprayer working]")
     tones(os.path.join(mach, "harvesting.json"), [t("saw", 90, 2.25, 0.22, lowpass=600, attack=0, release=0),
-                                                  t("noise", 1, 2.25, 0.4, lowpass=1500, tremolo=5, tremoloDepth=0.5, attack=0, release=0, at=0)], **loop)
+                                                  t("noise", 1, 2.25, 0.4, lowpass=1500, tremolo=5, tremoloDepth=0.5, attack=0, release=0, at=0)], **loop, caption="[harvester cutting]")
     tones(os.path.join(mach, "fuel_fill.json"), [t("noise", 1, 2.25, 0.4, lowpass=1200, tremolo=7, tremoloDepth=0.3, attack=0, release=0),
-                                                 t("sine", 240, 2.25, 0.06, tremolo=3, tremoloDepth=0.6, attack=0, release=0, at=0)], **loop)
+                                                 t("sine", 240, 2.25, 0.06, tremolo=3, tremoloDepth=0.6, attack=0, release=0, at=0)], **loop, caption="[fuel running in]")
     tones(os.path.join(mach, "tile_tick.json"), [t("sine", 1800, 0.025, 0.25, release=0.02)])
     tones(os.path.join(mach, "hitch.json"), [t("square", 180, 0.08, 0.3, endFrequency=90, lowpass=1500, release=0.05),
                                              t("noise", 1, 0.06, 0.3, lowpass=2500, at=0, release=0.04),
-                                             t("sine", 640, 0.35, 0.15, at=0.08, release=0.3)])
+                                             t("sine", 640, 0.35, 0.15, at=0.08, release=0.3)], caption="[machine hitched]")
     tones(os.path.join(mach, "drop.json"), [t("sine", 120, 0.18, 0.5, endFrequency=45, release=0.1),
-                                            t("noise", 1, 0.12, 0.3, lowpass=600, at=0, release=0.08)])
+                                            t("noise", 1, 0.12, 0.3, lowpass=600, at=0, release=0.08)], caption="[machine dropped]")
     thunk = []
     for i in range(3):
         thunk += [t("noise", 1, 0.09, 0.35, lowpass=900, at=i * 0.2, release=0.06), t("sine", 150 - 15 * i, 0.12, 0.3, at=i * 0.2, release=0.08)]
-    tones(os.path.join(mach, "trolley_load.json"), thunk)
+    tones(os.path.join(mach, "trolley_load.json"), thunk, caption="[load going onto the trolley]")
 
     # A few minutes each; the track loops by itself with its notes ringing across.
     recipe(os.path.join(root, "music", "menu.json"), synth="music", seed=11, tempo=92, root=55, scale="major", bars=80, style="calm", volume=0.45)

@@ -294,6 +294,7 @@ def settings_rows(h):
             label("Sound On", "Sound: On", 22, "#a5d6a7"), label("Sound Off", "Sound: Off", 22, "#ef9a9a", active=False),
             obj("Sound Slider", comps=[R(1, 0.5, -14, 0, 90, 14, 1, 0.5), image("#ffffff33", raycast=False),
                                        comp("Slider", minValue=0, maxValue=1, interactable=False)])]),
+        choice("Subtitles Choice", 0, 8.4, "Subtitles", ["ui.subtitles"], ["0", "1"], ["Off", "On"], "0"),
         label("Game Heading", "Game and interface", 24, "#b0bec5", rect=row_rect(1, -0.6)),
         choice("Camera Choice", 1, 0.4, "Camera", ["camera.mode"], ["1", "2", "0"], ["Chase", "Orbit", "Close behind the cab"], "1"),
         choice("Scale Choice", 1, 1.4, "Interface size", ["ui.scale"], ["75", "100", "125", "150", "175", "200"],

@@ -64,6 +64,8 @@ inline constexpr const char* FarmFuelBought = "farm.fuelBought";  // int, tenths
 // palette "default" or "colourblind"; both read every frame.
 inline constexpr const char* UiScale = furrow::screen::kInterfaceScaleKey;
 inline constexpr const char* UiPalette = furrow::screen::kPaletteKey;
+// int 0/1: captions of the sounds that tell something (Captions), default off.
+inline constexpr const char* Subtitles = "ui.subtitles";
 
 // Values of Level_ManagerKeys::isRated; anything but exactly Rated counts as not rated.
 inline constexpr const char* Rated = "yes";

@@ -23,6 +23,9 @@ struct AudioClip {
     // `samples` stays empty; `streamSeconds` is then its nominal length (a loop's).
     std::function<std::unique_ptr<SoundStream>()> makeStream;
     double streamSeconds = 0.0;
+    // What a player who cannot hear the sound reads when it starts ("[plough working]");
+    // a recipe's "caption". Empty: the sound tells nothing that is not shown.
+    std::string caption;
 
     std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
     bool playable() const { return frames() > 0 || bool(makeStream); }

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include <algorithm>
 
 namespace furrow {
@@ -17,6 +19,7 @@ void AudioSource::play(float fadeInSeconds) {
     prune();
     VoiceHandle h = mixer_->play(clip_, params_, fadeInSeconds);
     if (h.valid()) playing_.push_back({h, 1.0f, false});
+    if (clip_ && !clip_->caption.empty()) AudioSystem::get().noteStarted(*clip_);
 }
 
 void AudioSource::playOneShot(ClipPtr clip, float volumeScale) {
@@ -24,6 +27,7 @@ void AudioSource::playOneShot(ClipPtr clip, float volumeScale) {
     VoiceParams p = params_;
     p.loop = false;
     p.volume *= volumeScale;
+    if (clip && !clip->caption.empty()) AudioSystem::get().noteStarted(*clip);
     VoiceHandle h = mixer_->play(std::move(clip), p);
     if (h.valid()) playing_.push_back({h, volumeScale, true});
 }

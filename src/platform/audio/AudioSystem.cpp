@@ -48,6 +48,14 @@ void AudioSystem::openDevice() {
 void AudioSystem::playAtPoint(const std::shared_ptr<AudioClip>& clip, const glm::vec3& position, float volume) {
     if (!clip) return;
     mixer_.playAtPoint(clip, position, volume);
+    noteStarted(*clip);
+}
+
+void AudioSystem::noteStarted(const AudioClip& clip) {
+    if (clip.caption.empty()) return;
+    const double now = Engine::exists() ? Engine::get().clock().unscaledTime : 0.0;
+    if (captions_.size() >= kMaxCaptions) captions_.erase(captions_.begin());
+    captions_.push_back({clip.caption, now});
 }
 
 void AudioSystem::endFrame(Engine& engine) {

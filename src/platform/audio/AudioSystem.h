@@ -41,12 +41,23 @@ public:
     // Plays a clip at a point on a temporary, fully 3D voice that ends with the clip.
     void playAtPoint(const std::shared_ptr<AudioClip>& clip, const glm::vec3& position, float volume = 1.0f);
 
+    // Subtitles: the captions of clips started lately (AudioSource, playAtPoint), with
+    // the engine's real time of their start, oldest first; the last kMaxCaptions are kept.
+    struct Caption {
+        std::string text;
+        double at = 0.0;
+    };
+    static constexpr std::size_t kMaxCaptions = 8;
+    void noteStarted(const AudioClip& clip);
+    const std::vector<Caption>& captions() const { return captions_; }
+
     int order() const override { return 100; }
     void endFrame(Engine& engine) override;
 
 private:
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;
+    std::vector<Caption> captions_;
 };
 
 // A sound source on a scene object: a clip of its own plus overlapping one-shots.

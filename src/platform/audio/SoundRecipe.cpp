@@ -369,10 +369,15 @@ ClipPtr clipFromRecipe(std::string_view text, const std::string& name, std::stri
         auto kind = j.find("synth");
         if (kind == j.end() || !kind->is_string()) throw RecipeError("\"synth\" must name the kind: tones, engine or music");
         const std::string k = kind->get<std::string>();
-        if (k == "tones") return tones(j, name);
-        if (k == "engine") return engine(j, name);
-        if (k == "music") return musicFrom(j, name);
-        throw RecipeError("\"synth\" must be tones, engine or music, not \"" + k + "\"");
+        auto caption = j.find("caption");
+        if (caption != j.end() && !caption->is_string()) throw RecipeError("\"caption\" must be a text");
+        ClipPtr clip;
+        if (k == "tones") clip = tones(j, name);
+        else if (k == "engine") clip = engine(j, name);
+        else if (k == "music") clip = musicFrom(j, name);
+        else throw RecipeError("\"synth\" must be tones, engine or music, not \"" + k + "\"");
+        if (caption != j.end()) std::const_pointer_cast<AudioClip>(clip)->caption = caption->get<std::string>();
+        return clip;
     } catch (const RecipeError& e) {
         error = std::string("sound recipe: ") + e.what();
     } catch (const nlohmann::json::exception& e) {

@@ -19,6 +19,8 @@
 //     a generated track, computed while it plays (a few minutes cost no memory); it
 //     loops by itself after "bars" bars, its notes ringing on across the loop point.
 //
+// Any kind may carry "caption": "[plough working]", the text shown as a subtitle when
+// the sound starts (AudioSystem::captions).
 // A malformed recipe names the member at fault.
 #include <string>
 #include <string_view>

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "game/audio/AudioManager.h"
+#include "game/audio/Captions.h"
 #include "game/core/SettingsKeys.h"
 #include "EngineFolder.h"
+#include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using game::AudioManager;
 
@@ -290,6 +293,46 @@ TEST(AudioManagerScene, BindsFromASceneFileAndPlaysItsTable) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// Subtitles: a sound whose recipe carries a caption is read out on the HUD while the
+// player has them on, for a few seconds after it starts.
+TEST_F(AudioManagerTest, SubtitlesShowACaptionedSoundForAFewSecondsOnlyWhileSwitchedOn) {
+    std::string error;
+    auto working = furrow::synth::clipFromRecipe(
+        R"({"synth": "tones", "caption": "[plough working]", "tones": [{"wave": "noise", "seconds": 0.5}]})", "plough", error);
+    ASSERT_NE(working, nullptr) << error;
+    EXPECT_EQ(furrow::synth::clipFromRecipe(R"({"synth": "tones", "caption": 5, "tones": [{"seconds": 0.5}]})", "bad", error),
+              nullptr);
+    EXPECT_NE(error.find("\"caption\" must be a text"), std::string::npos) << error;
+
+    build();
+    manager->gameSounds.push_back({"Plough", std::const_pointer_cast<furrow::AudioClip>(working)});
+    auto* hud = engine.scene().createObject("Subtitles");
+    auto* panel = engine.scene().createObject("Panel", hud);
+    auto* text = panel->addComponent<furrow::ui::Text>();
+    panel->setActive(false);
+    auto* captions = hud->addComponent<game::Captions>();
+    captions->text = text;
+    captions->panel = panel;
+    engine.runFrames(1);
+
+    manager->PlaySound("Plough", true);
+    manager->PlaySound("Button", true);   // no caption: nothing to read
+    engine.runFrames(1);
+    EXPECT_FALSE(panel->activeSelf()) << "subtitles are off by default";
+
+    settings().setInt(game::keys::Subtitles, 1);
+    engine.runFrames(1);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(text->text, "[plough working]");
+    engine.runSeconds(3.5);
+    EXPECT_FALSE(panel->activeSelf()) << "gone some seconds after the sound started";
+    EXPECT_EQ(text->text, "");
 }
 
 }  // namespace
