@@ -109,7 +109,10 @@ def tractor(name, pos, yaw, body, scale=1.0, active=True, body_mat=None):
         if not o["children"]: del o["children"]
         return o
     look = next(c for c in campaign.tractor()["children"] if c["name"] == "Look")
-    return obj(name, pos, [0, yaw, 0], [scale] * 3 if scale != 1.0 else None, active=active,
+    # Four fifths of its size in the game: the menu cameras frame the smaller model they
+    # were set up for.
+    scale *= 0.8
+    return obj(name, pos, [0, yaw, 0], [scale] * 3, active=active,
                children=[paint(k) for k in look["children"]])
 
 def truck(name, pos, yaw, body, active=True):
