@@ -1,19 +1,13 @@
 #pragma once
-// PNG and JPEG pictures decoded into 8-bit RGBA, rows top to bottom.
-#include <cstdint>
+// Pictures downloaded from the web, decoded by the shared picture decoder.
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/picture/PictureDecoder.h"
 
 namespace furrow {
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // width x height x 4 bytes
-};
 
 struct DecodedImage {
     std::optional<Image> image;
@@ -21,8 +15,7 @@ struct DecodedImage {
     explicit operator bool() const { return image.has_value(); }
 };
 
-// Refuses anything but PNG or JPEG, pictures larger than 4096 pixels on a side, and
-// corrupt data; a refusal logs one warning line naming `name`.
+// As decodePicture; a refusal logs one warning line naming `name`.
 DecodedImage decodeImage(std::span<const std::uint8_t> bytes, std::string_view name);
 
 }  // namespace furrow

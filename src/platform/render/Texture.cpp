@@ -1,15 +1,13 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include <stb_image.h>
 
 #include "platform/log/Log.h"
+#include "platform/picture/PictureDecoder.h"
 
 namespace furrow {
 
@@ -32,28 +30,14 @@ int clampSide(int v, const std::string& name, const char* what) {
     return c;
 }
 
-bool isPng(std::span<const std::uint8_t> b) {
-    static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
-}
-bool isJpeg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff; }
-
 // Decodes into rgba; an error text on failure.
 std::string decode(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<std::uint8_t>& rgba) {
-    if (bytes.empty()) return "no data";
-    if (!isPng(bytes) && !isJpeg(bytes)) return "not a PNG or JPEG picture";
-    if (bytes.size() > std::size_t(INT_MAX)) return "file too large";
-    int comp = 0;
-    // The header is checked first so that a forged size cannot ask for gigabytes.
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp))
-        return std::string("corrupt picture (") + stbi_failure_reason() + ")";
-    if (w < 1 || h < 1 || w > Texture::kMaxPictureSide || h > Texture::kMaxPictureSide)
-        return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is beyond " +
-               std::to_string(Texture::kMaxPictureSide) + " pixels on a side";
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
-    if (!data) return std::string("corrupt picture (") + stbi_failure_reason() + ")";
-    rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
+    Image img;
+    std::string why = decodePicture(bytes, img);
+    if (!why.empty()) return why;
+    w = img.width;
+    h = img.height;
+    rgba = std::move(img.rgba);
     return {};
 }
 

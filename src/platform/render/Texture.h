@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/picture/PictureDecoder.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/TypeRegistry.h"
@@ -37,7 +38,7 @@ class Texture {
 public:
     static constexpr int kMaxSide = 16384;
     // Pictures decoded from files and downloads: the largest the game can use.
-    static constexpr int kMaxPictureSide = 4096;
+    static constexpr int kMaxPictureSide = furrow::kMaxPictureSide;
 
     // Sizes are clamped to 1..kMaxSide pixels (with a warning).
     Texture(int width, int height, Color fill = {1, 1, 1, 1}, std::string name = "Texture");

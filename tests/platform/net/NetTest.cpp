@@ -215,9 +215,21 @@ TEST(Pictures, CorruptOrForeignDataIsRefusedByName) {
     auto gif = std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
     auto hugePng = png;  // header claims 100000 x 2
     hugePng[16] = 0; hugePng[17] = 1; hugePng[18] = 0x86; hugePng[19] = 0xa0;
+    auto moreDataThanPixels = png;  // header claims 1 x 1, the data holds 3 x 2
+    moreDataThanPixels[19] = 1; moreDataThanPixels[23] = 1;
+    // An interlaced 5 x 5 grey picture whose data comes as two streams: found by the
+    // fuzzer, for which the decoder asked for 2 GiB.
+    const std::vector<std::uint8_t> twoStreams = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x05, 0x00, 0x00, 0x00, 0x05, 0x08, 0x00, 0x00, 0x00, 0x01, 0xdf, 0x03, 0x49, 0xaf, 0x00, 0x00, 0x00,
+        0x26, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x7f, 0x60, 0x60, 0x64,
+        0x62, 0x66, 0x61, 0xe0, 0xe2, 0xe6, 0xe1, 0xe5, 0x63, 0x10, 0x11, 0x15, 0x13, 0x97, 0x60, 0x90, 0x93, 0x57,
+        0x50, 0x54, 0x62, 0xd0, 0xd0, 0xd4, 0xd2, 0xd6, 0x01, 0x00, 0x14, 0x6e, 0x02, 0x27, 0x2a, 0x49, 0x44, 0x41,
+        0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x42, 0x60, 0x82};
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"empty.png", {}}, {"truncated.png", truncated}, {"garbage.jpg", jpegGarbage},
-        {"anim.gif", gif}, {"huge.png", hugePng}};
+        {"anim.gif", gif}, {"huge.png", hugePng}, {"more-data.png", moreDataThanPixels},
+        {"two-streams.png", twoStreams}};
     for (const auto& [name, bytes] : cases) {
         log::clearCapture();
         DecodedImage d = decodeImage(bytes, name);
@@ -257,7 +269,9 @@ TEST(Pictures, SidesBeyond4096AreRefusedWithOneWarning) {
         DecodedImage d = decodeImage(c.bytes, c.name);
         EXPECT_EQ(bool(d), c.decodes) << d.error;
         EXPECT_EQ(log::count(log::Level::Warning), c.decodes ? 0u : 1u);
-        if (!c.decodes) EXPECT_NE(d.error.find("out of range"), std::string::npos) << d.error;
+        if (!c.decodes) {
+            EXPECT_NE(d.error.find("out of range"), std::string::npos) << d.error;
+        }
     }
 }
 
