@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -39,8 +41,16 @@ long long parseCount(const std::string& text, const char* what) {
 
 double parseNumber(const std::string& text, const char* what) {
     double v = 0;
+#ifdef __EMSCRIPTEN__
+    // No floating-point from_chars in the browser build's C++ library (see Options.cpp).
+    char* end = nullptr;
+    errno = 0;
+    if (!text.empty() && !std::isspace(static_cast<unsigned char>(text[0]))) v = std::strtod(text.c_str(), &end);
+    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v))
+#else
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+#endif
         fail(std::string(what) + " must be a number, not '" + text + "'");
     return v;
 }

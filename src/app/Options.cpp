@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -14,8 +17,18 @@ bool parseInt(const std::string& text, int& out) {
 }
 
 bool parseDouble(const std::string& text, double& out) {
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars; the C library
+    // reads the same forms (its locale is always "C" there), plus leading spaces, refused here.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+#else
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out);
+#endif
 }
 
 // Options each command accepts; the value handler returns an error text.

@@ -20,6 +20,9 @@
 #include "game/farming/Field_Manager.h"
 #include "game/levels/FreeFarm.h"
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/system/web/Browser.h"
+#endif
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -234,8 +237,18 @@ struct Run {
           recorder(o.record ? std::make_unique<TapeRecorder>(e, std::move(start)) : nullptr),
           watcher(e),
           hands(e, recorder.get()) {}
+#ifdef __EMSCRIPTEN__
+    std::uint64_t framesSinceBreath = 0;
+#endif
 
-    void frame() { engine.frame(engine.options().headlessFrameTime); }
+    void frame() {
+        engine.frame(engine.options().headlessFrameTime);
+#ifdef __EMSCRIPTEN__
+        // Headless frames draw nothing, so a page running them lets the browser breathe
+        // now and then (its console, timers, the tab's own controls).
+        if (++framesSinceBreath % 600 == 0) web::yieldBriefly();
+#endif
+    }
 
     void print(const LevelResult& r) {
         out << r.toJson().dump() << '\n';

@@ -56,6 +56,9 @@ public:
 
 private:
     friend class WebClient;
+#ifdef __EMSCRIPTEN__
+    friend struct FetchCompletion;   // the browser's fetch answers from its own callback
+#endif
     void finish(WebResult result, long code, std::string error);
 
     std::string url_;

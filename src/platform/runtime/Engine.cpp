@@ -316,7 +316,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view sceneName) {
     }
     std::filesystem::path file = scenePath(sceneName);
     // The file is read and parsed on a worker; objects are built on the main thread.
-    op->worker_ = std::thread([op = op.get(), file] {
+    auto read = [op = op.get(), file] {
         std::vector<LoadError> errors;
         auto parsed = SceneLoader::parseFile(file, errors);
         std::lock_guard lock(op->mutex_);
@@ -326,7 +326,12 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view sceneName) {
         op->parsed_ = true;
         op->progress_ = 0.9f;
         op->readSignal_.notify_all();
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    read();   // the browser build has no worker threads
+#else
+    op->worker_ = std::thread(read);
+#endif
     asyncLoads_.push_back(op);
     return op;
 }

@@ -3,6 +3,9 @@
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/store/web/PersistentFiles.h"
+#endif
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -113,8 +116,18 @@ std::optional<std::pair<std::string, Value>> readRow(sqlite3_stmt* s) {
 
 std::string floatText(float f) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // No floating-point to_chars in the browser build's C++ library: the shortest
+    // precision that reads back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(f);
+#endif
 }
 
 std::string valueText(const Value& v) {
@@ -125,8 +138,10 @@ std::string valueText(const Value& v) {
 
 // Renames without ever replacing an existing file; false with errno set on failure.
 bool renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifndef __EMSCRIPTEN__   // the browser's file system has no renameat2: the check below serves
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // Filesystems without the flag: a small race is better than no move at all.
     std::error_code ec;
     if (fs::exists(to, ec)) {
@@ -505,6 +520,15 @@ struct SettingsStore::Impl {
     }
 
     void noted(SettingsStore::WriteOutcome outcome, std::string problem = {}) {
+#ifdef __EMSCRIPTEN__
+        // The browser's files live in memory: a commit is saved once the page's
+        // persistent store holds it.
+        if (std::string why; outcome == SettingsStore::WriteOutcome::Saved && !web::syncPersistentFolder(why)) {
+            log::error("settings: ", path, ": ", why, "; the value is kept for this session only");
+            outcome = SettingsStore::WriteOutcome::NotSaved;
+            problem = why;
+        }
+#endif
         lastOutcome = outcome;
         lastProblem = std::move(problem);
     }

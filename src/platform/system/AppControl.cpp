@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/system/web/Browser.h"
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -48,6 +51,10 @@ bool AppControl::openUrl(std::string_view url) {
         log::debug("system: link recorded (headless): ", url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    web::openInNewTab(std::string(url));
+    return true;
+#else
     std::string link(url);
     char opener[] = "xdg-open";
     char* argv[] = {opener, link.data(), nullptr};
@@ -63,6 +70,7 @@ bool AppControl::openUrl(std::string_view url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 std::vector<std::string> AppControl::openedUrls() const {

@@ -52,7 +52,13 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-// The GLSL header every shader starts with: desktop 3.3 core, kept to what ES 3.0 has.
+// The GLSL header every shader starts with: desktop 3.3 core, kept to what ES 3.0 has
+// (WebGL2 in the browser build).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
 constexpr const char* kGlslHeader = "#version 330 core\n";
+#endif
 
 }  // namespace furrow::window

@@ -61,7 +61,7 @@ private:
     struct FontKey {
         std::string path;
         int size;
-        auto operator<=>(const FontKey&) const = default;
+        bool operator<(const FontKey& o) const { return path != o.path ? path < o.path : size < o.size; }
     };
     TTF_Font* font(const std::string& fontPath, int pixelSize);
     bool place(int w, int h, Page*& page, int& x, int& y);

@@ -12,6 +12,9 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/system/web/Browser.h"
+#endif
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
@@ -104,9 +107,18 @@ bool WindowHost::start(std::string& whyNot) {
     else
         log::warn("gamepads are not available: ", SDL_GetError());
 
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is OpenGL ES 3.0, the subset the renderer keeps to.
+    constexpr int kMinGl = 30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    constexpr int kMinGl = 33;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Drawing goes to an offscreen target with its own depth buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -129,8 +141,9 @@ bool WindowHost::start(std::string& whyNot) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        whyNot = "OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " is older than 3.3";
+    if (major * 10 + minor < kMinGl) {
+        whyNot = "OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " is older than " +
+                 std::to_string(kMinGl / 10) + "." + std::to_string(kMinGl % 10);
         return false;
     }
     if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
@@ -595,7 +608,11 @@ bool WindowHost::pump() {
     if (closed_ || engine_.quitRequested()) return false;
     if (paused_) {
         present();
+#ifdef __EMSCRIPTEN__
+        web::waitForAnimationFrame();
+#else
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
         return true;
     }
     // The first frame after a start or a pause runs one nominal frame rather than the gap.
@@ -621,10 +638,16 @@ bool WindowHost::pump() {
     }
     stats_.record(std::chrono::duration<double>(Clock::now() - start).count(), drawCalls_, triangles_,
                   m.world->shadowMs());
+#ifdef __EMSCRIPTEN__
+    // The browser shows the frame once control returns to it; the next one starts at
+    // its next animation frame, which also paces the loop.
+    web::waitForAnimationFrame();
+#else
     if (options_.maxFps > 0) {
         auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options_.maxFps));
         std::this_thread::sleep_until(due);
     }
+#endif
     return !closed_ && !engine_.quitRequested();
 }
 
