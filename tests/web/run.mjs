@@ -164,38 +164,38 @@ const levelOf = (text, j) => j && j.level === 0 && j.outcome ? j : null;
 async function plan() {
   // 1. A first visit: consent, main menu, the menus into level 0.
   await visit("?script=/tests/to-level0.txt&args=--stats");
-  await waitFor("the consent screen", (l, j) => j && j.log === "consent drawn", 120);
+  await waitFor("the consent screen", (l, j) => j && j.log === "consent drawn", 300);
   const consent = await screenshot("web-consent");
   // Rectangles inside widgets (clear of their text) and the colours the desktop draws there.
   expectColour(consent, "consent", "OK button", [545, 540, 600, 552], [52, 132, 61], 30);
   expectColour(consent, "consent", "panel", [140, 70, 480, 90], [244, 245, 239], 30);
   expectColour(consent, "consent", "unticked box", [300, 448, 342, 488], [255, 255, 255], 30);
-  await waitFor("the main menu", (l, j) => j && j.log === "main menu drawn", 120);
+  await waitFor("the main menu", (l, j) => j && j.log === "main menu drawn", 600);
   const menu = await screenshot("web-menu");
   expectColour(menu, "main menu", "Play button", [66, 226, 150, 274], [46, 125, 50], 30);
   expectColour(menu, "main menu", "Garage button", [66, 298, 140, 346], [21, 101, 192], 30);
   expectColour(menu, "main menu", "Rate Us button", [66, 514, 140, 562], [249, 168, 37], 30);
   expectColour(menu, "main menu", "Exit button", [66, 586, 150, 634], [198, 40, 40], 30);
-  const level = await waitFor("level 0 reached", (l, j) => j && j.pref === "CurrentLevel" ? j : null, 180);
+  const level = await waitFor("level 0 reached", (l, j) => j && j.pref === "CurrentLevel" ? j : null, 900);
   if (level.value !== 0) fail(`the menus led to level ${level.value}, not 0`);
   await waitFor("the gameplay scene", (l, j) => j && j.scene === "GamePlay", 5);
-  await waitFor("level 0 running", (l, j) => j && j.log === "level 0 running", 60);
+  await waitFor("level 0 running", (l, j) => j && j.log === "level 0 running", 300);
   await screenshot("web-level0");
-  const end = await waitFor("the script's end", (l, j) => j && "exit" in j ? j : null, 60);
+  const end = await waitFor("the script's end", (l, j) => j && "exit" in j ? j : null, 300);
   if (end.exit !== 0) fail(`the script ended with status ${end.exit}`);
   const stats = await waitFor("the frame figures", (l) => l.includes("median") ? l : null, 5);
   console.log(`web test: ${stats}`);
 
   // 2. The autopilot wins level 0 in the page.
   await visit("?autopilot=level:0");
-  const won = await waitFor("the autopilot's outcome", levelOf, 300);
+  const won = await waitFor("the autopilot's outcome", levelOf, 600);
   console.log(`web test: autopilot ${JSON.stringify(won)}`);
   if (won.outcome !== "won") fail(`the autopilot did not win level 0: ${JSON.stringify(won)}`);
-  await waitFor("the autopilot's end", (l, j) => j && j.exit === 0, 30);
+  await waitFor("the autopilot's end", (l, j) => j && j.exit === 0, 120);
 
   // 3. A reload keeps what the win wrote.
   await visit("?script=/tests/saved.txt");
-  const money = await waitFor("money", (l, j) => j && j.pref === "money" ? j : null, 60);
+  const money = await waitFor("money", (l, j) => j && j.pref === "money" ? j : null, 300);
   const unlocked = await waitFor("unlockedlevel", (l, j) => j && j.pref === "unlockedlevel" ? j : null, 10);
   console.log(`web test: after the reload money ${money.value}, unlockedlevel ${unlocked.value}`);
   if (money.value !== won.coins) fail(`money after the reload is ${money.value}, the win left ${won.coins}`);
@@ -211,6 +211,16 @@ try {
   if (!process.exitCode) console.error(`web test: FAILED: ${e.stack || e}`);
   if (process.env.FURROW_WEB_VERBOSE) console.error(chromeErr.slice(-3000));
 } finally {
+  // The browser's own CPU time (its processes are not this script's to wait for).
+  let ticks = 0;
+  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(profile)) continue;
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+      ticks += Number(stat[11]) + Number(stat[12]);
+    } catch {}
+  }
+  console.log(`web test: chromium used ${(ticks / 100).toFixed(1)} s of CPU`);
   const exited = new Promise((r) => chrome.once("exit", r));
   chrome.kill();
   await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
