@@ -8,7 +8,8 @@
 #                                 under ASan+UBSan
 #                              3. the threaded parts' tests under TSan
 #                              4. each fuzzer for FURROW_FUZZ_SECONDS (default 45) seconds
-#                              5. the browser build, played in headless chromium (scripts/web.sh test)
+#                              5. the browser build, played in headless chromium (scripts/web.sh
+#                                 test; FURROW_CI_WEB=0 leaves it out)
 #   scripts/test.sh quick    the quick local path: the release build of everything and
 #                            every test in it
 # Any failed test, sanitizer report or fuzzer crash fails the run.
@@ -62,10 +63,13 @@ case $mode in
     step "fuzzing, ${FURROW_FUZZ_SECONDS:-45} s a target"
     scripts/fuzz.sh "${FURROW_FUZZ_SECONDS:-45}"
 
-    step "browser build: emscripten, played in headless chromium from a loopback server"
-    # Its CPU time (the libraries from Debian's sources, the game, the browser run) is printed.
-    TIMEFORMAT='browser step: %R s wall, %U s user + %S s system CPU'
-    time scripts/web.sh test
+    # FURROW_CI_WEB=0 leaves it out (a machine without the Debian source archive).
+    if [ "${FURROW_CI_WEB:-1}" != 0 ]; then
+      step "browser build: emscripten, played in headless chromium from a loopback server"
+      # Its CPU time (the libraries from Debian's sources, the game, the browser run) is printed.
+      TIMEFORMAT='browser step: %R s wall, %U s user + %S s system CPU'
+      time scripts/web.sh test
+    fi
     step "done"
     ;;
   *) echo "scripts/test.sh: unknown mode '$mode' (none for everything, or quick)" >&2; exit 2 ;;
