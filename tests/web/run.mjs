@@ -163,7 +163,8 @@ function expectColour(img, shot, what, rect, want, tolerance) {
 const levelOf = (text, j) => j && j.level === 0 && j.outcome ? j : null;
 async function plan() {
   // 1. A first visit: consent, main menu, the menus into level 0.
-  await visit("?script=/tests/to-level0.txt&args=--stats");
+  // The low preset: SwiftShader rasterises on the CPU, and the checked widgets look the same.
+  await visit("?script=/tests/to-level0.txt&args=--stats+--graphics+low");
   await waitFor("the consent screen", (l, j) => j && j.log === "consent drawn", 300);
   const consent = await screenshot("web-consent");
   // Rectangles inside widgets (clear of their text) and the colours the desktop draws there.
@@ -194,7 +195,7 @@ async function plan() {
   await waitFor("the autopilot's end", (l, j) => j && j.exit === 0, 120);
 
   // 3. A reload keeps what the win wrote.
-  await visit("?script=/tests/saved.txt");
+  await visit("?script=/tests/saved.txt&args=--graphics+low");
   const money = await waitFor("money", (l, j) => j && j.pref === "money" ? j : null, 300);
   const unlocked = await waitFor("unlockedlevel", (l, j) => j && j.pref === "unlockedlevel" ? j : null, 10);
   console.log(`web test: after the reload money ${money.value}, unlockedlevel ${unlocked.value}`);
