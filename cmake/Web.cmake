@@ -34,6 +34,9 @@ _furrow_web_target(CURL::libcurl LIBS "-sFETCH=1")
 _furrow_web_target(SDL2::SDL2 INCLUDE ${_inc}/SDL2 LIBS ${_lib}/libSDL2.a)
 # Text is rasterised by stb_truetype behind the same calls the desktop makes of SDL2_ttf.
 _furrow_web_target(PkgConfig::SDL2_TTF INCLUDE ${PROJECT_SOURCE_DIR}/src/platform/window/web/include)
+# find_package(ZLIB) takes these as found.
+set(ZLIB_INCLUDE_DIR ${_inc} CACHE PATH "" FORCE)
+set(ZLIB_LIBRARY ${_lib}/libz.a CACHE FILEPATH "" FORCE)
 _furrow_web_target(PkgConfig::STB INCLUDE "${_inc}/stb;${_inc}")
 
 # The furrow libraries are linked whole (cmake/Furrow.cmake); wasm-ld takes the same flags.

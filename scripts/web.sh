@@ -47,7 +47,12 @@ source_package() {  # name -> prints the unpacked folder
   mkdir -p "$deps/src"
   dir=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$2" | head -1)
   if [ -z "$dir" ]; then
-    (cd "$deps/src" && apt-get source --download-only "$name" >/dev/null 2>&1)
+    # The newest version first; an update whose source the mirror lacks falls back to the release's.
+    if ! (cd "$deps/src" && apt-get source --download-only "$name" >/dev/null 2>&1); then
+      for v in $(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -rV); do
+        (cd "$deps/src" && apt-get source --download-only "$name=$v" >/dev/null 2>&1) && break
+      done
+    fi
     local orig
     orig=$(ls "$deps/src/${name}_"*.orig.tar.* | grep -v -- '-www' | head -1)
     tar -C "$deps/src" -xf "$orig"
@@ -92,6 +97,19 @@ build_sdl2() {
   cp -r "$src/include" "$deps/include/SDL2"
 }
 
+build_zlib() {
+  [ -f "$deps/lib/libz.a" ] && return 0
+  local src
+  src=$(source_package zlib 'zlib-*')
+  mkdir -p "$deps/zlib" "$deps/lib" "$deps/include"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O1 -w -c "$src/$f.c" -o "$deps/zlib/$f.o" &
+  done
+  wait
+  emar rcs "$deps/lib/libz.a" "$deps"/zlib/*.o
+  cp "$src/zlib.h" "$src/zconf.h" "$deps/include/"
+}
+
 # Header-only libraries and the GL declarations come from the machine's own packages.
 stage_headers() {
   mkdir -p "$deps/include/GL" "$deps/include/KHR"
@@ -130,6 +148,7 @@ need_packages emscripten python3 tcl dpkg-dev nodejs node-acorn
 add_deb_src
 build_sqlite
 build_sdl2
+build_zlib
 stage_headers
 build_game
 case $mode in
