@@ -226,6 +226,12 @@ try {
   chrome.kill();
   await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  // Chromium's helpers may still be writing into the profile as they go: a folder left
+  // in the temporary directory is not a failed test.
+  try {
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  } catch (e) {
+    console.warn(`web test: could not remove ${profile}: ${e.code}`);
+  }
   process.exit(status || process.exitCode || 0);
 }
