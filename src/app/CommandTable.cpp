@@ -702,7 +702,7 @@ void runQuit(CommandDriver& d, const NoArgs&) {
 
 // One entry: the reader's result is kept in the step until the line's turn comes.
 template <class Args>
-CommandSpec command(std::string usage, std::string help, Args (*readArgs)(Cursor&),
+CommandEntry command(std::string usage, std::string help, Args (*readArgs)(Cursor&),
                     void (*runArgs)(CommandDriver&, const Args&)) {
     // The name is the usage up to its first placeholder or choice.
     std::string name;
@@ -719,8 +719,8 @@ CommandSpec command(std::string usage, std::string help, Args (*readArgs)(Cursor
 
 }  // namespace
 
-const std::vector<CommandSpec>& commandTable() {
-    static const std::vector<CommandSpec> table = {
+const std::vector<CommandEntry>& commandTable() {
+    static const std::vector<CommandEntry> table = {
         command("frames N", "run N frames", readFrames, runFrames),
         command("seconds S", "run S seconds of headless real time", readSeconds, runSeconds),
         command("press BUTTON", "hold a virtual button", readOneWord<kButton>, runPress),
@@ -765,12 +765,12 @@ const std::vector<CommandSpec>& commandTable() {
 
 CommandStep readCommand(const std::string& command, Cursor& args) {
     const auto& table = commandTable();
-    for (const CommandSpec& spec : table)
-        if (spec.name == command) return spec.read(args);
+    for (const CommandEntry& entry : table)
+        if (entry.name == command) return entry.read(args);
     // A family ("pref get", "pref set") is named by its second word.
-    std::vector<const CommandSpec*> family;
-    for (const CommandSpec& spec : table)
-        if (spec.name.rfind(command + " ", 0) == 0) family.push_back(&spec);
+    std::vector<const CommandEntry*> family;
+    for (const CommandEntry& entry : table)
+        if (entry.name.rfind(command + " ", 0) == 0) family.push_back(&entry);
     if (family.empty()) throw UnknownCommand("unknown command '" + command + "'");
     std::string choices;
     for (std::size_t i = 0; i < family.size(); ++i) {
@@ -779,8 +779,8 @@ CommandStep readCommand(const std::string& command, Cursor& args) {
         else if (i + 2 == family.size()) choices += " or ";
     }
     const std::string sub = args.word(choices);
-    for (const CommandSpec* spec : family)
-        if (spec->name == command + " " + sub) return spec->read(args);
+    for (const CommandEntry* entry : family)
+        if (entry->name == command + " " + sub) return entry->read(args);
     fail("expected " + choices + ", not '" + sub + "'");
 }
 
@@ -793,9 +793,9 @@ std::string scriptGrammar() {
         "A script file is read whole first: every line that cannot be read is reported, with its\n"
         "number, before the first command runs. Every command prints one JSON line.\n\n";
     std::size_t width = 0;
-    for (const CommandSpec& spec : commandTable()) width = std::max(width, spec.usage.size());
-    for (const CommandSpec& spec : commandTable())
-        text += "  " + spec.usage + std::string(width + 2 - spec.usage.size(), ' ') + spec.help + "\n";
+    for (const CommandEntry& entry : commandTable()) width = std::max(width, entry.usage.size());
+    for (const CommandEntry& entry : commandTable())
+        text += "  " + entry.usage + std::string(width + 2 - entry.usage.size(), ' ') + entry.help + "\n";
     return text;
 }
 

@@ -16,14 +16,14 @@ class Cursor;
 // What a read line does when its turn comes; it may throw CommandError.
 using CommandStep = std::function<void(CommandDriver&)>;
 
-struct CommandSpec {
+struct CommandEntry {
     std::string name;    // the first word, or two for a family ("pref get")
     std::string usage;   // the grammar line, as the README writes it: "key NAME down|up|tap"
     std::string help;    // one line
     std::function<CommandStep(Cursor&)> read;   // reads the words after the name
 };
 
-const std::vector<CommandSpec>& commandTable();
+const std::vector<CommandEntry>& commandTable();
 
 // The step for the words of a line after its first word; throws CommandError, or
 // UnknownCommand when the table has no such command.

@@ -177,18 +177,18 @@ struct Rng {
 
 float ratioOf(int midi, float baseHz) { return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f) / baseHz; }
 
-void compose(Song& s, const MusicSpec& spec) {
+void compose(Song& s, const MusicPlan& plan) {
     static constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
     static constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
     static constexpr int kProgressions[][4] = {{0, 4, 5, 3}, {0, 3, 4, 0}, {5, 3, 0, 4}, {0, 5, 3, 4}, {3, 4, 2, 5}, {0, 2, 3, 4}};
-    const int* scale = spec.minor ? kMinor : kMajor;
+    const int* scale = plan.minor ? kMinor : kMajor;
     auto pitch = [&](int degree, int octave) {
         const int d = ((degree % 7) + 7) % 7;
         const int o = (degree - d) / 7;
-        return spec.root + 12 * (octave + o) + scale[d];
+        return plan.root + 12 * (octave + o) + scale[d];
     };
-    Rng rng{spec.seed ? spec.seed * 2654435761u : 1u};
-    const int bars = std::max(4, spec.bars / 4 * 4);
+    Rng rng{plan.seed ? plan.seed * 2654435761u : 1u};
+    const int bars = std::max(4, plan.bars / 4 * 4);
     s.beats = bars * 4.0;
     // Sections of eight bars; the first kind comes back so the track has a tune to
     // recognise, and the last phrase ends on the tonic to lead into the loop.
@@ -198,14 +198,14 @@ void compose(Song& s, const MusicSpec& spec) {
     for (int k = 0; k < kinds; ++k)
         for (int p = 0; p < 2; ++p) progression[k][p] = rng.below(int(std::size(kProgressions)));
     static constexpr int kForm[] = {0, 0, 1, 0, 2, 1, 0, 2};
-    const float step = spec.drive ? 0.5f : 1.0f;  // melody grid in beats
+    const float step = plan.drive ? 0.5f : 1.0f;  // melody grid in beats
     for (int k = 0; k < kinds; ++k) {
         int degree = 7 + rng.below(5);
         for (int bar = 0; bar < 8; ++bar) {
             const int chord = kProgressions[progression[k][bar / 4]][bar % 4];
             for (float b = 0; b < 4.0f; b += step) {
                 const bool strong = std::fmod(b, 2.0f) == 0.0f;
-                if (!strong && rng.chance(spec.drive ? 0.35f : 0.45f)) continue;
+                if (!strong && rng.chance(plan.drive ? 0.35f : 0.45f)) continue;
                 if (strong) degree = chord + 7 + 2 * rng.below(3);
                 else degree += rng.chance(0.5f) ? 1 : -1;
                 degree = std::clamp(degree, 4, 14);
@@ -230,7 +230,7 @@ void compose(Song& s, const MusicSpec& spec) {
             s.notes.push_back({b0 + 2.0, ratioOf(pitch(chord + (rng.chance(0.5f) ? 4 : 0), -2), s.tables[Bass].baseHz), 0.45f, 1.8f, Bass});
             for (int e = 0; e < 8; ++e) {
                 const bool onBeat = e % 2 == 0;
-                if (spec.drive) {
+                if (plan.drive) {
                     s.notes.push_back({b0 + e * 0.5, 1.0f, onBeat ? 0.22f : 0.14f, 0.1f, Hat});
                     if (e == 0 || e == 4) s.notes.push_back({b0 + e * 0.5, 1.0f, 0.5f, 0.25f, Kick});
                 } else if (e == 3 || e == 7) {
@@ -325,7 +325,7 @@ private:
 };
 
 ClipPtr musicFrom(const Json& j, const std::string& name) {
-    MusicSpec m;
+    MusicPlan m;
     m.seed = std::uint32_t(number(j, "seed", 1, 0, 1e9f));
     m.tempo = number(j, "tempo", m.tempo, 30, 240);
     m.root = int(number(j, "root", float(m.root), 24, 96));
@@ -344,12 +344,12 @@ ClipPtr musicFrom(const Json& j, const std::string& name) {
 
 }  // namespace
 
-ClipPtr music(const MusicSpec& spec, const std::string& name) {
+ClipPtr music(const MusicPlan& plan, const std::string& name) {
     auto song = std::make_shared<Song>();
-    song->tempo = std::clamp(spec.tempo, 30.0f, 240.0f);
-    song->volume = std::clamp(spec.volume, 0.0f, 1.0f);
+    song->tempo = std::clamp(plan.tempo, 30.0f, 240.0f);
+    song->volume = std::clamp(plan.volume, 0.0f, 1.0f);
     buildTables(*song);
-    compose(*song, spec);
+    compose(*song, plan);
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->sampleRate = kTableRate;

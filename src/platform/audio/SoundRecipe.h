@@ -32,7 +32,7 @@ namespace furrow::synth {
 // Null with the reason in `error` when the recipe is malformed.
 ClipPtr clipFromRecipe(std::string_view json, const std::string& name, std::string& error);
 
-struct MusicSpec {
+struct MusicPlan {
     std::uint32_t seed = 1;
     float tempo = 96.0f;   // beats a minute, 4 beats a bar
     int root = 55;         // MIDI note of the key's tonic
@@ -42,6 +42,6 @@ struct MusicSpec {
     float volume = 0.5f;
 };
 // The track as a streamed clip; its length is the loop's.
-ClipPtr music(const MusicSpec& spec, const std::string& name);
+ClipPtr music(const MusicPlan& plan, const std::string& name);
 
 }  // namespace furrow::synth
