@@ -293,10 +293,20 @@ def exhaust(pos):
                      startSpeed=1.2, spreadAngle=20)
 
 
+def ground_dust(name, pos, rate=16, seed=1, size=0.75):
+    """Dust thrown back and up from the ground, as much as the vehicle's speed over soil
+    raises (GroundDust sets the rate; none while standing or on grass and tarmac)."""
+    return obj(name, pos=pos, rot=[230, 0, 0], comps=[
+        comp("ParticleEffect", color=[0.82, 0.73, 0.58, 0.5], size=size, emissionRate=0, lifetime=1.4, startSpeed=1.5,
+             spreadAngle=60, gravity=0.02, seed=seed),
+        comp("GroundDust", fullRate=rate)])
+
+
 def working_look(kind):
     """What shows while the machine is switched on: its working parts moving, and what
     it throws out (spray, seed, soil, dust) as particles."""
-    dust = obj("Dust", comps=[comp("ParticleEffect", color=[0.6, 0.45, 0.3, 0.6], size=0.6, emissionRate=25, lifetime=1.2, startSpeed=1.5)])
+    # Rises behind the machine over soil only (GroundDust), not over grass or tarmac.
+    dust = ground_dust("Dust", [0, 0.3, -1.0], rate=30, seed=7, size=0.9)
     if kind == "boom":
         # Nozzles along the boom, each a fan of drops falling back behind the machine.
         return [particles("Nozzle", [x, 0.95, -0.75], [120, 0, 0], color=[0.8, 0.9, 1.0, 0.55], size=0.22, emissionRate=24,
@@ -426,10 +436,10 @@ def world():
         obj("Roads", children=[
             mesh("MainRoad", [10, 0.02, -40], [500, 0.04, 8], "road", rot=[0, 90, 0] if False else None),
             mesh("SouthRoad", [0, 0.021, -90], [8, 0.04, 100], "road"),
-            mesh("FarmLane", [-70, 0.021, -12], [6, 0.04, 56], "dirt"),
-            mesh("FieldLane", [-40, 0.021, 55], [6, 0.04, 110], "dirt"),
+            mesh("FarmLane", [-70, 0.021, -12], [6, 0.04, 56], "dirt", comps=[comp("DirtGround")]),
+            mesh("FieldLane", [-40, 0.021, 55], [6, 0.04, 110], "dirt", comps=[comp("DirtGround")]),
             mesh("ShowroomDrive", [40, 0.021, -110], [72, 0.04, 6], "road"),
-            mesh("PenTrack", [-130, 0.021, -58], [6, 0.04, 36], "dirt")]),
+            mesh("PenTrack", [-130, 0.021, -58], [6, 0.04, 36], "dirt", comps=[comp("DirtGround")])]),
         obj("Farmyard", children=[
             obj("Barn", template="world/barn", pos=[-25, 0, 5], rot=180),
             mesh("Silo", [-6, 6, 8], [5, 12, 5], "grey", "Cylinder"), mesh("SiloTop", [-6, 12.5, 8], [5.2, 1.5, 5.2], "white", "Sphere"),
@@ -515,11 +525,14 @@ def wheel(pos, d, w, steers=False, hub="hub", lugs=10):
 
 
 def wheels(pairs, steer=None, hub="hub"):
-    """pairs: (x, y, z, diameter, half width); the pair at index `steer` turns with the steering."""
+    """pairs: (x, y, z, diameter, half width); the pair at index `steer` turns with the steering.
+    Behind each wheel of the rearmost pair, dust where the ground is soil."""
     out = []
     for i, (x, y, z, d, w) in enumerate(pairs):
         for sx in (-1, 1):
             out.append(wheel([sx * x, y, z], d, w, steers=(i == steer), hub=hub))
+    x, _, z, d, _ = min(pairs, key=lambda p: p[2])
+    out += [ground_dust("WheelDust", [sx * x, 0.15, round(z - d / 2 - 0.1, 3)], seed=3 + k) for k, sx in enumerate((-1, 1))]
     return out
 
 
@@ -633,7 +646,8 @@ def harvester(name, tag, crop, colour):
                  reel_bats([0, 1.2, 0.3], 5.4, 0.6)])]),
          mounted_header("WheatHeader", "yellow", 3.6, []),
          obj("Worker", comps=[trigger([5.6, 1.2, 3], [0, 0.5, 3.8]), comp("FarmingTrigger", particle="/Vehicles/%s/Worker/Chaff" % name)], children=[
-             obj("Chaff", active=False, pos=[0, 2, 3.8], comps=[comp("ParticleEffect", color=[0.9, 0.8, 0.45, 0.6], size=0.5, emissionRate=40, lifetime=0.8, startSpeed=2)])])])
+             obj("Chaff", active=False, pos=[0, 2.4, -2.5], rot=[215, 0, 0], comps=[comp("ParticleEffect", color=[0.93, 0.82, 0.45, 0.75], size=0.3,
+                 emissionRate=45, lifetime=1.4, startSpeed=3.2, spreadAngle=45, gravity=0.2)])])])
 
 
 def truck():

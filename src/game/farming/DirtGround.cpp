@@ -1,0 +1,9 @@
+#include "game/farming/DirtGround.h"
+
+namespace game {
+
+void DirtGround::bind(furrow::Binder<DirtGround>&) {}
+
+}  // namespace game
+
+FURROW_COMPONENT(game::DirtGround)
