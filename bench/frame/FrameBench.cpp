@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/log/Log.h"
@@ -34,7 +35,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / "furrow-bench-frame";
     fs::remove_all(data);
     furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = data}};
-    game::Level_Manager::levels = int(state.range(0));
+    game::GameState::get().levels = int(state.range(0));
     if (!engine.loadSceneFileNow(scene, "GamePlay", 5)) {
         state.SkipWithError(("cannot load " + scene.string()).c_str());
         return;

@@ -9,6 +9,7 @@
 #include "app/Validate.h"
 #include "app/autopilot/InputTape.h"
 #include "app/autopilot/Runs.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/runtime/Engine.h"
@@ -101,7 +102,7 @@ int runGame(const Options& options, std::istream& in, std::ostream& out, std::os
     if (options.record) {
         watcher = std::make_unique<RunWatcher>(engine);
         recorder = std::make_unique<TapeRecorder>(
-            engine, nlohmann::json{{"mode", "scene"}, {"scene", start}, {"levels", game::Level_Manager::levels},
+            engine, nlohmann::json{{"mode", "scene"}, {"scene", start}, {"levels", game::GameState::get().levels},
                                    {"window", host != nullptr}});
     }
     if (!engine.loadSceneNow(start)) {

@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "app/autopilot/Driving.h"
 #include "app/autopilot/Pilot.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/farming/FarmingMachinery.h"
 #include "platform/log/Log.h"
@@ -386,7 +387,7 @@ TEST(AutopilotReplay, ARecordingThatCannotBeSavedStopsBeforeTheRun) {
 TEST(AutopilotLevel, DropsTheWrongMachineBeforeFetchingTheRightOne) {
     log::setEchoToStderr(false);
     Engine engine(EngineOptions{.assetsDir = kLevelAssets, .dataDir = freshDir("furrow-autopilot-drop")});
-    game::Level_Manager::levels = 7;
+    game::GameState::get().levels = 7;
     engine.settings().setInt("CurrentLevel", 7);
     ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
     engine.runFrames(2);

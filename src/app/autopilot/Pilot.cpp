@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/autopilot/InputTape.h"
+#include "game/core/GameState.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
@@ -277,7 +278,7 @@ void LevelPilot::decide() {
 void LevelPilot::decideOnFarm() {
     using game::FarmJob;
     const std::int64_t frame = engine_.clock().frameCount;
-    auto* farm = game::FreeFarm::instance.get();
+    auto* farm = game::GameState::get().running<game::FreeFarm>().get();
     if (!farm) return startJob(Job::Wait, "wait for the farm");
     auto tapOnce = [&](const char* button, const char* why) {
         if (frame - lastFarmTap_ > 12) {
@@ -513,7 +514,7 @@ void LevelPilot::beforeFrame() {
 }
 
 void LevelPilot::checkGuide(std::int64_t frame) {
-    auto* guide = game::ObjectiveGuide::instance.get();
+    auto* guide = game::GameState::get().running<game::ObjectiveGuide>().get();
     auto miss = [&](std::string what) {
         ++guide_.missed;
         if (guide_.misses.size() < 4) guide_.misses.push_back(std::move(what));

@@ -14,6 +14,7 @@
 #include "app/autopilot/InputTape.h"
 #include "app/autopilot/Pilot.h"
 #include "app/autopilot/Sight.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/SettingsKeys.h"
@@ -107,7 +108,7 @@ void RunWatcher::endFrame(Engine& engine) {
             // A gameplay scene: a level starts.
             inLevel_ = true;
             LevelResult r;
-            r.level = game::Level_Manager::levels;
+            r.level = game::GameState::get().levels;
             levelStartFrame_ = engine.clock().frameCount;
             moneyAtStart_ = engine.settings().getInt("money", 0);
             float limit = 0.0f;
@@ -196,7 +197,7 @@ private:
         const SeenButton* next = find(s, "NextButton", 1000);
         const SeenButton* prev = find(s, "PreviousButton", 1000);
         if (next || prev) {
-            int shown = game::Level_Manager::levels;
+            int shown = game::GameState::get().levels;
             bool settled = shown == lastShown_;
             lastShown_ = shown;
             if (!settled) return nullptr;
@@ -275,7 +276,7 @@ std::int64_t levelFrameBudget(const Engine& engine, double limit) {
 
 int playOneLevel(Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
     int level = *options.level;
-    game::Level_Manager::levels = level;
+    game::GameState::get().levels = level;
     engine.settings().setInt("CurrentLevel", level);
     Json start = {{"mode", "level"}, {"scene", kGamePlay}, {"levels", level}};
     Run run(engine, options, out, start);
@@ -331,7 +332,7 @@ int playFarmField(Engine& engine, const Options& options, std::ostream& out, std
     for (; n < budget && !engine.quitRequested(); ++n) {
         pilot.beforeFrame();
         run.frame();
-        auto* farm = game::FreeFarm::instance.get();
+        auto* farm = game::GameState::get().running<game::FreeFarm>().get();
         if (!farm) continue;
         if (field >= static_cast<int>(farm->fields.size()) || !farm->fields[static_cast<std::size_t>(field)].field) {
             err << "furrow: the open farm has no field " << *options.free << "\n";
@@ -353,7 +354,7 @@ int playFarmField(Engine& engine, const Options& options, std::ostream& out, std
             break;
         }
     }
-    auto* farm = game::FreeFarm::instance.get();
+    auto* farm = game::GameState::get().running<game::FreeFarm>().get();
     // The coins must be what the sales paid less what the fuel cost.
     const int delivered = store.getInt(game::keys::FarmDelivered, 0) - deliveredAtStart;
     const int boughtTenths = store.getInt(game::keys::FarmFuelBought, 0) - boughtAtStart;
@@ -390,7 +391,7 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
         return 1;
     }
     const auto wallStart = std::chrono::steady_clock::now();
-    Json start = {{"mode", "campaign"}, {"scene", list.front()}, {"levels", game::Level_Manager::levels}};
+    Json start = {{"mode", "campaign"}, {"scene", list.front()}, {"levels", game::GameState::get().levels}};
     Run run(engine, options, out, start);
     if (!engine.loadSceneNow(list.front())) {
         err << "furrow: cannot load the startup scene '" << list.front() << "'\n";
@@ -429,7 +430,7 @@ int playCampaign(Engine& engine, const Options& options, std::ostream& out, std:
                 // The level as it ended: Next moves the level index before the reload.
                 if (outcomeFrame < 0) {
                     outcomeFrame = engine.clock().frameCount;
-                    outcomeLevel = game::Level_Manager::levels;
+                    outcomeLevel = game::GameState::get().levels;
                 }
                 const int level = outcomeLevel;
                 if (pilot->outcome() == Outcome::Lost) {
@@ -533,7 +534,7 @@ int replay(Engine& engine, const Options& options, std::ostream& out, std::ostre
     // A window run works its widgets from the pointer; so must its replay.
     if (tape.start.value("window", false)) ui::UiSystem::install(engine);
     if (tape.start.contains("levels") && tape.start["levels"].is_number_integer())
-        game::Level_Manager::levels = tape.start["levels"].get<int>();
+        game::GameState::get().levels = tape.start["levels"].get<int>();
     std::string scene = tape.start.value("scene", std::string());
     if (scene.empty() && !engine.buildList().empty()) scene = engine.buildList().front();
     bool plainName = scene.find('/') == std::string::npos && scene.find('\\') == std::string::npos && scene != "." && scene != "..";

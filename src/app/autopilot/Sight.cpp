@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
@@ -89,7 +90,7 @@ Outcome lookOutcome(float* timeLeft, float* timeLimit) {
     auto* changer = game::Level_Changer::instance();
     if (!changer) return Outcome::Playing;
     if (timeLimit) *timeLimit = changer->levelTime;
-    if (timeLeft) *timeLeft = game::Level_Manager::time;
+    if (timeLeft) *timeLeft = game::GameState::get().time;
     auto shown = [&](int i) {
         return i < static_cast<int>(changer->panels.size()) && changer->panels[i] && changer->panels[i]->activeInScene();
     };

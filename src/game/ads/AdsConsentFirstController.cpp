@@ -1,6 +1,7 @@
 #include "game/ads/AdsConsentFirstController.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/core/GameState.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/log/Log.h"
 #include "platform/render/Texture.h"
@@ -38,7 +39,7 @@ void AdsConsentFirstController::bind(furrow::Binder<AdsConsentFirstController>& 
      .field("consenttad_tickpanel", &AdsConsentFirstController::consenttad_tickpanel)
      .field("UserSplash", &AdsConsentFirstController::UserSplash)
      .field("PrivacyLink", &AdsConsentFirstController::PrivacyLink)
-     .staticField("firstcount", &AdsConsentFirstController::firstcount)
+     .staticField("firstcount", &GameState::firstcount)
      .field("imagePath1", &AdsConsentFirstController::imagePath1)
      .field("imagePath2", &AdsConsentFirstController::imagePath2)
      .method("On_tickbutton", &AdsConsentFirstController::On_tickbutton)
@@ -130,7 +131,7 @@ furrow::Routine AdsConsentFirstController::PictureRoutine(furrow::Ref<furrow::Sc
 
 furrow::Routine AdsConsentFirstController::WaitForMainMenu() {
     co_await furrow::wait::Seconds(kAdAfterSeconds);
-    if (auto* manager = AdsManager::Instance.get()) manager->ShowInterstitialAd();
+    if (auto* manager = GameState::get().running<AdsManager>().get()) manager->ShowInterstitialAd();
     co_await furrow::wait::Seconds(kMenuAfterAdSeconds);
     furrow::engine().loadScene(1);
 }

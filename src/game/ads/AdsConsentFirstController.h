@@ -25,7 +25,6 @@ public:
     furrow::Ref<furrow::SceneObject> consenttad_tickpanel;
     furrow::Ref<furrow::SceneObject> UserSplash;
     std::string PrivacyLink = adsConfig().privacyLink;
-    static inline std::int32_t firstcount = 0;   // not used
     std::string imagePath1;   // the first consent picture
     std::string imagePath2;   // the splash picture, later the second consent picture
 

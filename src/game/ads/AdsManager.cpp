@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/core/GameState.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 
@@ -98,11 +99,11 @@ void AdsManager::bind(furrow::Binder<AdsManager>& b) {
 void AdsManager::start() {
     isInitialized = false;
     auto& scene = furrow::engine().scene();
-    if (Instance) {
+    if (GameState::get().running<AdsManager>()) {
         scene.destroy(&object());
         return;
     }
-    Instance = this;
+    GameState::get().running<AdsManager>() = this;
     scene.keepAcrossLoads(&object());
     if (!furrow::reachability().isReachable()) return;
     isInitialized = true;

@@ -58,9 +58,6 @@ public:
     std::shared_ptr<furrow::RewardedSlot> rewardedInterstitialAd;
     std::string placementIdRewarded = adsConfig().rewardedPlacement;
 
-    // The surviving manager; empty until one started, and after its object is gone.
-    static inline furrow::Ref<AdsManager> Instance;
-
     void start() override;
 
     // Banner names: "TopLeft", "TopCenter", "TopRight", "BottomLeft", "BottomCenter",

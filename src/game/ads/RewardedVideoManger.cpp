@@ -4,6 +4,7 @@
 
 #include "game/ads/AdServices.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/GameState.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/net/Reachability.h"
 #include "platform/log/Log.h"
@@ -17,7 +18,7 @@ constexpr int kLastMarkerLevel = 28;
 
 // The ad manager when it can serve ads; null otherwise.
 AdsManager* servingManager() {
-    AdsManager* m = AdsManager::Instance.get();
+    AdsManager* m = GameState::get().running<AdsManager>().get();
     return m && m->isInitialized && furrow::reachability().isReachable() ? m : nullptr;
 }
 
@@ -70,7 +71,7 @@ void RewardedVideoManger::ShowRewardedVideo() {
     const int level = furrow::engine().settings().getInt(UI_HandlerKeys::UnlockedLevels, 0);
     auto* executor = &adServices().executor();
     furrow::Ref<RewardedVideoManger> self(this);
-    adServices().videoNetwork().show(AdsManager::Instance->placementIdRewarded,
+    adServices().videoNetwork().show(GameState::get().running<AdsManager>()->placementIdRewarded,
                                      [executor, self, level](furrow::VideoOutcome outcome) {
                                          executor->post([self, level, outcome] {
                                              if (auto* me = self.get()) me->videoEnded(outcome, level);

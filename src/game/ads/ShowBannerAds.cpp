@@ -1,6 +1,7 @@
 #include "game/ads/ShowBannerAds.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -15,14 +16,14 @@ const char* ShowBannerAds::nameOf(BannerPosition position) {
 }
 
 void ShowBannerAds::onEnable() {
-    auto* manager = AdsManager::Instance.get();
+    auto* manager = GameState::get().running<AdsManager>().get();
     if (!manager) return;
     if (_BannerPosition == BannerPosition::HideBanner) manager->HideBannerAd();
     else manager->ShowBanner(nameOf(_BannerPosition));
 }
 
 void ShowBannerAds::onDisable() {
-    auto* manager = AdsManager::Instance.get();
+    auto* manager = GameState::get().running<AdsManager>().get();
     if (manager && DestroyAds) manager->HideBannerAd();
 }
 

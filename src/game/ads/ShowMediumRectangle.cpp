@@ -1,15 +1,16 @@
 #include "game/ads/ShowMediumRectangle.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
 void ShowMediumRectangle::onEnable() {
-    if (auto* manager = AdsManager::Instance.get()) manager->ShowMediumRectangle();
+    if (auto* manager = GameState::get().running<AdsManager>().get()) manager->ShowMediumRectangle();
 }
 
 void ShowMediumRectangle::onDisable() {
-    if (auto* manager = AdsManager::Instance.get()) manager->HideMediumRectangleAd();
+    if (auto* manager = GameState::get().running<AdsManager>().get()) manager->HideMediumRectangleAd();
 }
 
 }  // namespace game

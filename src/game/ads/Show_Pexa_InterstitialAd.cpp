@@ -1,6 +1,7 @@
 #include "game/ads/Show_Pexa_InterstitialAd.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -9,11 +10,11 @@ void Show_Pexa_InterstitialAd::bind(furrow::Binder<Show_Pexa_InterstitialAd>& b)
 }
 
 void Show_Pexa_InterstitialAd::onEnable() {
-    if (auto* manager = AdsManager::Instance.get()) manager->ShowInterstitialAd();
+    if (auto* manager = GameState::get().running<AdsManager>().get()) manager->ShowInterstitialAd();
 }
 
 void Show_Pexa_InterstitialAd::onDisable() {
-    auto* manager = AdsManager::Instance.get();
+    auto* manager = GameState::get().running<AdsManager>().get();
     if (manager && DestroyAds) manager->DestroyInterstitialAd();
 }
 

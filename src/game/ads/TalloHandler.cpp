@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/ads/AdServices.h"
+#include "game/core/GameState.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 
@@ -24,7 +25,7 @@ void TalloHandler::bind(furrow::Binder<TalloHandler>& b) {
      .method("logLevelFailed", static_cast<void (TalloHandler::*)(int)>(&TalloHandler::logLevelFailed));
 }
 
-void TalloHandler::awake() { instance = this; }
+void TalloHandler::awake() { GameState::get().running<TalloHandler>() = this; }
 
 void TalloHandler::start() {
     if (furrow::reachability().isReachable()) {

@@ -17,8 +17,6 @@ public:
     static constexpr const char* kTypeName = "TalloHandler";
     static void bind(furrow::Binder<TalloHandler>& b);
 
-    // The most recently created handler.
-    static inline furrow::Ref<TalloHandler> instance;
     // Result of the last completed connectivity check; false until one completes.
     bool NetworkService = false;
 

@@ -1,6 +1,7 @@
 #include "game/camera/VehicleOrbitCamera.h"
 
 #include "game/camera/CameraMath.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -35,7 +36,7 @@ float VehicleOrbitCamera::ClampAngle(float angle, float min, float max) {
 }
 
 void VehicleOrbitCamera::start() {
-    instance = this;
+    GameState::get().running<VehicleOrbitCamera>() = this;
     x = camera::yawOf(object().rotation());
     y = camera::pitchOf(object().rotation());
 

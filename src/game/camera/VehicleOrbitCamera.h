@@ -11,9 +11,6 @@ public:
     static constexpr const char* kTypeName = "VehicleOrbitCamera";
     static void bind(furrow::Binder<VehicleOrbitCamera>& b);
 
-    // The last one started.
-    static inline furrow::Ref<VehicleOrbitCamera> instance;
-
     furrow::Ref<furrow::SceneObject> target;
     float distance = 10.0f;
     float xSpeed = 250.0f;   // degrees per unit of "Mouse X" per 50 frames

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/GameState.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
@@ -16,15 +17,10 @@ void FieldProgressBar::bind(furrow::Binder<FieldProgressBar>& b) {
      .field("winMark", &FieldProgressBar::winMark);
 }
 
-FieldProgressBar* FieldProgressBar::instance() {
-    if (auto* cached = instance_.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    instance_ = furrow::engine().scene().findObjectOfType<FieldProgressBar>();
-    return instance_.get();
-}
+FieldProgressBar* FieldProgressBar::instance() { return GameState::findRunning<FieldProgressBar>(); }
 
 void FieldProgressBar::start() {
-    instance_ = this;
+    GameState::get().running<FieldProgressBar>() = this;
     if (auto* b = bar.get()) b->setActive(false);
 }
 

@@ -42,7 +42,6 @@ public:
 
 private:
     double lastReport_ = -1.0e9;
-    static inline furrow::Ref<FieldProgressBar> instance_;
 };
 
 }  // namespace game

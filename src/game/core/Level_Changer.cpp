@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/CoinText.h"
+#include "game/core/GameState.h"
 #include "game/core/MissionDescription.h"
 #include "game/core/Progress.h"
 #include "platform/audio/AudioSystem.h"
@@ -54,12 +55,7 @@ void Level_Changer::bind(furrow::Binder<Level_Changer>& b) {
      .method("ShowCampaignComplete", &Level_Changer::ShowCampaignComplete);
 }
 
-Level_Changer* Level_Changer::instance() {
-    if (auto* cached = instance_.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    instance_ = furrow::engine().scene().findObjectOfType<Level_Changer>();
-    return instance_.get();
-}
+Level_Changer* Level_Changer::instance() { return GameState::findRunning<Level_Changer>(); }
 
 namespace {
 std::string coins(int value) { return coinText(value); }
@@ -106,10 +102,10 @@ furrow::SoundEmitter* Level_Changer::backgroundMusic() const {
 void Level_Changer::start() {
     auto& store = furrow::engine().settings();
     manager = Level_Manager::instance();
-    Level_Manager::time = 0.0f;
+    GameState::get().time = 0.0f;
 
     if (Level_Manager* m = manager.get()) {
-        const int level = Level_Manager::levels;
+        const int level = GameState::get().levels;
         if (level >= 0 && level < static_cast<int>(m->env_Objects.size()))
             levelTime = m->env_Objects[static_cast<std::size_t>(level)].levelTime;
         else
@@ -132,17 +128,17 @@ void Level_Changer::start() {
     setText(Level_Text1, levelNumber);
     progress::checkRatingKeys(store);
 
-    const bool lastLevel = Level_Manager::levels >= Level_Manager::Total_Levels;
+    const bool lastLevel = GameState::get().levels >= Level_Manager::Total_Levels;
     if (lastLevel)
         if (auto* next = Next.get()) next->setActive(false);
     if (auto* finish = finishButton.get()) finish->setActive(lastLevel);
     if (auto* p = campaignPanel.get()) p->setActive(false);
 
     if (objectiveText && !objectiveTexts.empty()) {
-        auto mission = MissionDescription::objectiveFor(Level_Manager::levels);
+        auto mission = MissionDescription::objectiveFor(GameState::get().levels);
         if (!mission)
             furrow::log::warn("Level_Changer on ", object().path(), ": no mission text for level ",
-                              Level_Manager::levels);
+                              GameState::get().levels);
         setText(objectiveText, mission.value_or(""));
         showPanel(8, true);
     }
@@ -160,7 +156,7 @@ void Level_Changer::update() {
     const auto& clock = furrow::engine().clock();
     if (!(clock.timeScale > 0.0f)) return;
     const float remaining = levelTime - static_cast<float>(clock.timeSinceLoad);
-    Level_Manager::time = remaining;
+    GameState::get().time = remaining;
     if (remaining > 0.0f) {
         const int whole = static_cast<int>(remaining);
         const int minutes = static_cast<int>(std::floor(remaining / 60.0f));
@@ -194,7 +190,7 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
     if (m) m->FadeOut();
 
     if (Levelcomp) {
-        const int level = Level_Manager::levels;
+        const int level = GameState::get().levels;
         auto bonus = MissionDescription::rewardFor(level);
         if (!bonus)
             furrow::log::warn("Level_Changer on ", object().path(), ": no reward for level ", level,
@@ -327,10 +323,10 @@ void Level_Changer::OnMainMenuClick(int ad) {
 void Level_Changer::OnNextCLilck() {
     // Every level up to the last (Total_Levels is the last index) has a next one; only
     // the last leaves for the main menu.
-    const bool last = Level_Manager::levels >= Level_Manager::Total_Levels;
+    const bool last = GameState::get().levels >= Level_Manager::Total_Levels;
     if (!last) {
-        ++Level_Manager::levels;
-        furrow::engine().settings().setInt(keys::CurrentLevel, Level_Manager::levels);
+        ++GameState::get().levels;
+        furrow::engine().settings().setInt(keys::CurrentLevel, GameState::get().levels);
     }
     if (auto* screen = loadingImage.get()) screen->setActive(true);
     startRoutine(Loading());
@@ -368,7 +364,7 @@ void Level_Changer::ShowCampaignComplete() {
 }
 
 void Level_Changer::LoadLevel(int i) {
-    Level_Manager::levels = i;
+    GameState::get().levels = i;
     furrow::engine().loadScene("GamePlay");
 }
 

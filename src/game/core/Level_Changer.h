@@ -119,8 +119,6 @@ private:
     bool outcomeShown_ = false;
     bool playTimeCounted_ = false;
     int levelScore_ = 0;   // coins UpdateScore paid during this level
-
-    static inline furrow::Ref<Level_Changer> instance_;
 };
 
 }  // namespace game

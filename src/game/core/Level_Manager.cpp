@@ -2,6 +2,7 @@
 
 #include "game/core/ConstantField.h"
 #include "game/core/ExternalLinks.h"
+#include "game/core/GameState.h"
 #include "game/core/LevelSetupTable.h"
 #include "game/core/ImageFader.h"
 #include "game/core/Level_Changer.h"
@@ -27,12 +28,12 @@ void Level_Manager::UI_Banner::bind(furrow::Binder<UI_Banner>& b) {
 
 void Level_Manager::bind(furrow::Binder<Level_Manager>& b) {
     bindConstant(b, "Total_Levels", Total_Levels);
-    b.staticField("levels", &levels)
-     .staticField("vehicle", &vehicle)
-     .staticField("character", &character)
-     .staticField("weapons", &weapons)
-     .staticField("time", &time)
-     .staticField("levelslection", &levelslection);
+    b.staticField("levels", &GameState::levels)
+     .staticField("vehicle", &GameState::vehicle)
+     .staticField("character", &GameState::character)
+     .staticField("weapons", &GameState::weapons)
+     .staticField("time", &GameState::time)
+     .staticField("levelslection", &GameState::levelslection);
     bindConstant(b, "money", money);
     bindConstant(b, "isSound_Disable", isSound_Disable);
     bindConstant(b, "rateus", rateus);
@@ -75,12 +76,7 @@ void Level_Manager::bind(furrow::Binder<Level_Manager>& b) {
      .method("ShowUI_Banners", static_cast<void (Level_Manager::*)(std::string)>(&Level_Manager::ShowUI_Banners));
 }
 
-Level_Manager* Level_Manager::instance() {
-    if (auto* cached = instance_.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    instance_ = furrow::engine().scene().findObjectOfType<Level_Manager>();
-    return instance_.get();
-}
+Level_Manager* Level_Manager::instance() { return GameState::findRunning<Level_Manager>(); }
 
 void Level_Manager::awake() { Initialize(); }
 
@@ -135,8 +131,9 @@ void Level_Manager::setAcceptsInput(furrow::SceneObject* v, bool accepts) {
 // ---- set-up ----
 
 void Level_Manager::Initialize() {
-    vehicle = 0;
-    time = 0.0f;
+    GameState& state = GameState::get();
+    state.vehicle = 0;
+    state.time = 0.0f;
     followCameraReported_ = false;
 
     auto findCamera = [&] {
@@ -152,13 +149,13 @@ void Level_Manager::Initialize() {
     }
 
     for (std::size_t i = 0; i < env_Objects.size(); ++i)
-        if (auto* env = env_Objects[i].EnvObject.get()) env->setActive(static_cast<int>(i) == levels);
-    environment(levels, "showing the level's environment");
+        if (auto* env = env_Objects[i].EnvObject.get()) env->setActive(static_cast<int>(i) == state.levels);
+    environment(state.levels, "showing the level's environment");
     findCamera();
 
-    CycleVehicles(vehicle);
+    CycleVehicles(state.vehicle);
     // Only vehicle 0 is hidden here; the others keep their scene state until a row hides them.
-    if (auto* first = element(playerVehicles, "playerVehicles", vehicle)) first->setActive(false);
+    if (auto* first = element(playerVehicles, "playerVehicles", state.vehicle)) first->setActive(false);
 
     applyLevelRow(furrow::engine().settings().getInt(keys::CurrentLevel, 0));
     // The level opens paused behind the mission panel, where a chasing camera stands
@@ -207,6 +204,7 @@ void Level_Manager::applyLevelRow(int level) {
 }
 
 void Level_Manager::CycleVehicles(int _vehicle) {
+    int& vehicle = GameState::get().vehicle;
     const int level = furrow::engine().settings().getInt(keys::CurrentLevel, 0);
     int target;
     switch (level) {
@@ -238,6 +236,7 @@ void Level_Manager::CycleVehicles() {
         return;
     }
     // Modulo rather than one subtraction: the menus may have left vehicle anywhere.
+    int& vehicle = GameState::get().vehicle;
     vehicle = ((vehicle + 1) % count + count) % count;
     for (int i = 0; i < count; ++i)
         if (auto* v = playerVehicles[static_cast<std::size_t>(i)].get()) v->setActive(i == vehicle);
@@ -267,7 +266,7 @@ furrow::SceneObject* Level_Manager::drivenVehicle() const {
         if (!v || !v->activeInScene()) continue;
         if (auto* controller = v->getComponent<furrow::VehicleController>(); controller && controller->acceptsInput) return v;
     }
-    return element(playerVehicles, "playerVehicles", vehicle);
+    return element(playerVehicles, "playerVehicles", GameState::get().vehicle);
 }
 
 ImageFader* Level_Manager::fader() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay scene's manager: the level state shared by every scene (statics that
-// live for the whole process and survive scene loads), the per-level set-up applied
+// The gameplay scene's manager: the level state shared by every scene (kept in the
+// engine's GameState, bound here under the manager's names), the per-level set-up applied
 // when the manager object is created, and the hub that level scripts reach through
 // the accessor: the level-end delay, the machine switch, fades, banners and damage
 // numbers. The level table it applies is in LevelSetupTable.h.
@@ -55,18 +55,6 @@ public:
 
     // Levels reachable through the next-level button; the highest level index.
     static constexpr int Total_Levels = 29;
-    // 0-based index of the current level. 8 until a menu sets it, so a gameplay scene
-    // entered directly shows level 8's environment.
-    static inline int levels = 8;
-    // Index into the manager's player vehicles; the menus reuse it as the browsed ship.
-    static inline int vehicle = 0;
-    static inline int character = 0;
-    static inline int weapons = 0;
-    // Remaining level time, seconds; written every frame by the level clock.
-    static inline float time = 0.0f;
-    // Read and cleared by the main menu at its start: open the level selection at once.
-    static inline bool levelslection = false;
-
     // Timing of the banner sequence, seconds of scaled time.
     static constexpr float kTypingInterval = 0.09f;
     static constexpr float kBannerDelay = 3.0f;
@@ -162,8 +150,6 @@ private:
 
     furrow::RoutineHandle bannerRoutine_;
     bool followCameraReported_ = false;
-
-    static inline furrow::Ref<Level_Manager> instance_;
 };
 
 }  // namespace game

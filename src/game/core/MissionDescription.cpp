@@ -2,6 +2,7 @@
 
 #include "game/core/CoinText.h"
 #include "game/core/ConstantField.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 
 namespace game {
@@ -30,7 +31,7 @@ std::string MissionDescription::rewardLabel(int level) {
 }
 
 void MissionDescription::update() {
-    const int level = Level_Manager::levels;
+    const int level = GameState::get().levels;
     const auto text = objectiveFor(level);
     if (auto* t = ObjectiveTextFields.get()) t->text = text.value_or("");
     if (auto* t = reward.get()) t->text = rewardLabel(level);

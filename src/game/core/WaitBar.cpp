@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/GameState.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -12,15 +13,10 @@ void WaitBar::bind(furrow::Binder<WaitBar>& b) {
     b.field("bar", &WaitBar::bar).field("slider", &WaitBar::slider).field("label", &WaitBar::label);
 }
 
-WaitBar* WaitBar::instance() {
-    if (auto* cached = instance_.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    instance_ = furrow::engine().scene().findObjectOfType<WaitBar>();
-    return instance_.get();
-}
+WaitBar* WaitBar::instance() { return GameState::findRunning<WaitBar>(); }
 
 void WaitBar::start() {
-    instance_ = this;
+    GameState::get().running<WaitBar>() = this;
     if (auto* b = bar.get()) b->setActive(false);
 }
 

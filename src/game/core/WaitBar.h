@@ -37,7 +37,6 @@ private:
     furrow::Routine Run(std::string caption, float seconds);
 
     furrow::RoutineHandle running_;
-    static inline furrow::Ref<WaitBar> instance_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/ui/NumberFormat.h"
 
@@ -61,12 +62,7 @@ void vHUDController::bind(furrow::Binder<vHUDController>& b) {
      .method("Enable_Hud", &vHUDController::Enable_Hud);
 }
 
-vHUDController* vHUDController::instance() {
-    if (auto* cached = instance_.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    instance_ = furrow::engine().scene().findObjectOfType<vHUDController>();
-    return instance_.get();
-}
+vHUDController* vHUDController::instance() { return GameState::findRunning<vHUDController>(); }
 
 vHUDController::Message* vHUDController::slot(std::vector<Message>& slots, const char* array, int index) {
     if (index >= 0 && index < static_cast<int>(slots.size())) return &slots[static_cast<std::size_t>(index)];

@@ -85,7 +85,6 @@ private:
     Message* slot(std::vector<Message>& slots, const char* array, int index);
 
     std::vector<unsigned> lastRequest_;   // per banner slot
-    static inline furrow::Ref<vHUDController> instance_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/farming/FarmingMachinery.h"
 
 #include "game/audio/MachineSounds.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
 #include "game/farming/FarmingMachineryPart.h"
@@ -43,7 +44,7 @@ void FarmingMachinery::start() {
             if (other != own) other->Disable();
         if (auto* model = own->MainObject.get()) model->setActive(true);
     }
-    instance = this;
+    GameState::get().running<FarmingMachinery>() = this;
     _carController = object().getComponent<furrow::VehicleController>();
 }
 

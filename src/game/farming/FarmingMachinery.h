@@ -53,9 +53,6 @@ public:
     // header goes back to it. Empty when a mount came from elsewhere.
     furrow::Ref<furrow::SceneObject> carriedFrom;
 
-    // The machinery behaviour started last.
-    static inline furrow::Ref<FarmingMachinery> instance;
-
     void start() override;
     // While the vehicle can be controlled: the "Mount" dismount, then the HUD.
     void update() override;

@@ -1,20 +1,26 @@
 #include "game/farming/FieldProgressBars.h"
 
+#include "game/core/GameState.h"
+
 namespace game {
 
-std::array<FieldProgressBars::Offer, 3> FieldProgressBars::offers_{};
+namespace {
+GameState::BarOffer& offerOf(FieldProgressBars::Work work) {
+    return GameState::get().barOffers.at(static_cast<std::size_t>(work));
+}
+}  // namespace
 
 void FieldProgressBars::offer(Work work, furrow::Component& owner, Read read) {
-    offers_[static_cast<std::size_t>(work)] = Offer{furrow::Ref<furrow::Component>(&owner), read};
+    offerOf(work) = GameState::BarOffer{furrow::Ref<furrow::Component>(&owner), read};
 }
 
 void FieldProgressBars::withdraw(Work work, const furrow::Component& owner) {
-    Offer& o = offers_[static_cast<std::size_t>(work)];
-    if (o.owner.get() == &owner) o = Offer{};
+    GameState::BarOffer& o = offerOf(work);
+    if (o.owner.get() == &owner) o = GameState::BarOffer{};
 }
 
 furrow::ui::Slider* FieldProgressBars::bar(Work work) {
-    const Offer& o = offers_[static_cast<std::size_t>(work)];
+    const GameState::BarOffer& o = offerOf(work);
     furrow::Component* owner = o.owner.get();
     return owner && o.read ? o.read(*owner) : nullptr;
 }

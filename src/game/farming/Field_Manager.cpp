@@ -1,5 +1,6 @@
 #include "game/farming/Field_Manager.h"
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/farming/Crop_Entity.h"
 #include "platform/log/Log.h"
@@ -95,7 +96,7 @@ void Field_Manager::TaskCompletion() {
     // The shortcut belongs to that story level: the open farm (no level table) keeps the
     // true share whatever level was played last.
     const Level_Manager* manager = Level_Manager::instance();
-    if (CurrentProgress > kShortcutThreshold && Level_Manager::levels == kShortcutLevel && (!manager || manager->levelTable))
+    if (CurrentProgress > kShortcutThreshold && GameState::get().levels == kShortcutLevel && (!manager || manager->levelTable))
         CurrentProgress = 100.0f;
 }
 

@@ -1,6 +1,7 @@
 #include "game/frontend/LockHandler.h"
 
 #include "game/core/CoinText.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/Progress.h"
 #include "game/frontend/UI_Handler.h"
@@ -32,14 +33,14 @@ void LockHandler::bind(furrow::Binder<LockHandler>& b) {
 }
 
 void LockHandler::onEnable() {
-    if (UI_Handler* menu = UI_Handler::instance()) menu->Onlevel_click(Level_Manager::levels);
+    if (UI_Handler* menu = UI_Handler::instance()) menu->Onlevel_click(GameState::get().levels);
     else furrow::log::warn("LockHandler on ", object().path(), ": no UI_Handler in the scene; the slot is not highlighted");
 }
 
 void LockHandler::update() {
     switch (type) {
         case UI_Type::Character_Selection: {
-            const int v = Level_Manager::vehicle;
+            const int v = GameState::get().vehicle;
             if (!arrays_.inRange(*this, "UI_Handler.UnlockedCharacters", UI_HandlerKeys::UnlockedCharacters.size(), v))
                 break;
             const char* key = UI_HandlerKeys::UnlockedCharacters[static_cast<std::size_t>(v)];
@@ -60,7 +61,7 @@ void LockHandler::update() {
                 show(Locks[i], !playable);
                 if (i < LevelsText.size()) show(LevelsText[i], playable);
             }
-            const std::string notice = lockedText(Level_Manager::levels, unlocked);
+            const std::string notice = lockedText(GameState::get().levels, unlocked);
             if (auto* start = StartButton.get()) start->interactable = notice.empty();
             if (auto* text = LockedNotice.get()) text->text = notice;
             break;

@@ -4,6 +4,7 @@
 
 #include "game/core/CoinText.h"
 #include "game/core/ExternalLinks.h"
+#include "game/core/GameState.h"
 #include "game/core/Progress.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/audio/AudioSystem.h"
@@ -32,7 +33,7 @@ void setInteractable(const furrow::Ref<furrow::ui::Button>& button, bool on) {
 }  // namespace
 
 void My_Selection::bind(furrow::Binder<My_Selection>& b) {
-    b.staticField("activeObjectIdx", &activeObjectIdx)
+    b.staticField("activeObjectIdx", &GameState::activeObjectIdx)
      .field("totalEarningTxt", &My_Selection::totalEarningTxt)
      .field("GunPrice", &My_Selection::GunPrice)
      .field("GunNameText", &My_Selection::GunNameText)
@@ -101,7 +102,7 @@ furrow::SceneObject* My_Selection::modelContainer() {
 void My_Selection::awake() { store().setInt(keys::vehicleOwned(1), 1); }
 
 void My_Selection::start() {
-    ins_Gun = this;
+    GameState::get().running<My_Selection>() = this;
     Update_Check = false;
     refreshCoins();
     furrow::AudioSystem::get().setListenerVolume(1.0f);
@@ -115,7 +116,7 @@ void My_Selection::start() {
     isLocked = false;
     // The static survives scene loads: without this a return visit would show vehicle
     // vehicleindex while Play bought and started the one browsed last time.
-    activeObjectIdx = vehicleindex;
+    GameState::get().activeObjectIdx = vehicleindex;
     applyOwnership();
 }
 
@@ -125,7 +126,7 @@ void My_Selection::refreshCoins() {
 }
 
 void My_Selection::applyOwnership() {
-    const int i = activeObjectIdx;
+    const int i = GameState::get().activeObjectIdx;
     isLocked = !(i >= 0 && i < kMaxVehicles && store().getInt(keys::vehicleOwned(i + 1)) == 1);
 }
 
@@ -183,15 +184,15 @@ void My_Selection::NextVehicle() {
     else if (n == 3) applyCameraStep({2, 3, Flag2, {Flag0, Flag1, Flag4, Flag5, Flag6, Flag7}});
     else if (n == 4) applyCameraStep({3, 4, Flag3, {Flag0, Flag1, Flag2, Flag4, Flag5, Flag6, Flag7}});
 
-    activeObjectIdx = vehicleindex;
+    GameState::get().activeObjectIdx = vehicleindex;
     Update_Check = true;
     setInteractable(leftButton, true);
     const int last = static_cast<int>(GunList.size()) - 1;
     if (vehicleindex >= last) {
-        vehicleindex = activeObjectIdx = last;
+        vehicleindex = GameState::get().activeObjectIdx = last;
         setInteractable(rightButton, false);
     }
-    showVehicle(activeObjectIdx, vehicleindex);
+    showVehicle(GameState::get().activeObjectIdx, vehicleindex);
 }
 
 void My_Selection::PreviousVehicle() {
@@ -205,13 +206,13 @@ void My_Selection::PreviousVehicle() {
     else if (n == 4) applyCameraStep({3, -1, Flag7, {Flag0, Flag1, Flag2, Flag4, Flag5, Flag6}});
 
     Update_Check = true;
-    activeObjectIdx = vehicleindex;
+    GameState::get().activeObjectIdx = vehicleindex;
     setInteractable(rightButton, true);
     if (vehicleindex <= 0) {
-        vehicleindex = activeObjectIdx = 0;
+        vehicleindex = GameState::get().activeObjectIdx = 0;
         setInteractable(leftButton, false);
     }
-    showVehicle(activeObjectIdx, vehicleindex);
+    showVehicle(GameState::get().activeObjectIdx, vehicleindex);
 }
 
 void My_Selection::showOnly(const std::vector<furrow::Ref<furrow::SceneObject>>& list, const char* array, int index) {
@@ -231,7 +232,7 @@ void My_Selection::showVehicle(int index, int nameIndex) {
 }
 
 void My_Selection::SelectGun(int id) {
-    activeObjectIdx = id;
+    GameState::get().activeObjectIdx = id;
     const bool pending = Update_Check;
     showVehicle(id, id);
     Update_Check = pending;   // the lock display follows at the next refresh only
@@ -245,12 +246,12 @@ void My_Selection::Play() {
         return;
     }
     show(LoadingPanel, true);
-    store().setInt(keys::Gun, activeObjectIdx + 2);
+    store().setInt(keys::Gun, GameState::get().activeObjectIdx + 2);
     furrow::engine().loadScene("Mood_Selection");
 }
 
 void My_Selection::ShowDialogs() {
-    const int i = activeObjectIdx;
+    const int i = GameState::get().activeObjectIdx;
     const int* price = arrays_.value(*this, "GunsPrice", GunsPrice, i);
     const int coins = store().getInt(Level_ManagerKeys::money);
     const bool buyable = i >= kBuyableFirst && i <= kBuyableLast && price;

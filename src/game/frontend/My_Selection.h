@@ -40,11 +40,6 @@ public:
     static constexpr int kMaxVehicles = 9;
     static constexpr int kBuyableFirst = 1, kBuyableLast = 6;
 
-    // The running showroom, set at start.
-    static inline furrow::Ref<My_Selection> ins_Gun;
-    // The vehicle shown and chosen; kept across visits.
-    static inline int activeObjectIdx = 0;
-
     furrow::Ref<furrow::ui::Text> totalEarningTxt;
     furrow::Ref<furrow::ui::Text> GunPrice;
     furrow::Ref<furrow::ui::Text> GunNameText;

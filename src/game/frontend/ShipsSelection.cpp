@@ -4,6 +4,7 @@
 
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraMath.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void ShipsSelection::bind(furrow::Binder<ShipsSelection>& b) {
 void ShipsSelection::start() {
     furrow::SceneObject* camera = cameraTransform.get();
     cameraController = camera ? camera->getComponent<CameraController>() : nullptr;
-    index = Level_Manager::levels;
+    index = GameState::get().levels;
 }
 
 void ShipsSelection::update() {
@@ -40,7 +41,7 @@ void ShipsSelection::update() {
         camera->setRotation(glm::slerp(camera->rotation(), targetRotation, camera::clamp01(kCameraTurn * dt)));
         return;
     }
-    if (auto* ship = arrays_.at(*this, "shipsPositions", shipsPositions, Level_Manager::vehicle)) controller->target = ship;
+    if (auto* ship = arrays_.at(*this, "shipsPositions", shipsPositions, GameState::get().vehicle)) controller->target = ship;
 }
 
 void ShipsSelection::NextShip() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -85,14 +86,14 @@ void SliderMenu::start() {
     n = static_cast<float>(count - 1);
     // One slide has no neighbour to step to; a step of 0 keeps every target on it.
     ScrollSteps = n > 0.0f ? 1.0f / n : 0.0f;
-    for (int i = 0; i < Level_Manager::levels; ++i) NextButton();
+    for (int i = 0; i < GameState::get().levels; ++i) NextButton();
     started_ = true;
 }
 
 void SliderMenu::onEnable() {
     if (!started_) return;
     k = 0.0f;
-    for (int i = 0; i < Level_Manager::levels; ++i) NextButton();
+    for (int i = 0; i < GameState::get().levels; ++i) NextButton();
 }
 
 int SliderMenu::slideAt(float v) const {
@@ -141,7 +142,7 @@ void SliderMenu::lookOf(int i, int centred) {
     auto* button = slide->getComponent<furrow::ui::Button>();
     furrow::SceneObject* blur = arrays_.at(*this, "LevelBlurs", LevelBlurs, i);
     if (d == 0) {
-        Level_Manager::levels = centred;
+        GameState::get().levels = centred;
         if (button) button->interactable = true;
         setDepth(*slide, kCentredZ);
         scaleToward(*slide, Element_Scale, clamp01(Transition_In));
@@ -156,7 +157,7 @@ void SliderMenu::lookOf(int i, int centred) {
 }
 
 void SliderMenu::NextButton() {
-    furrow::log::debug("leveling:", Level_Manager::levels);
+    furrow::log::debug("leveling:", GameState::get().levels);
     k = clamp01(k + ScrollSteps);
     ButtonClicked = true;
 }

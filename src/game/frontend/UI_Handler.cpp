@@ -7,6 +7,7 @@
 #include "game/core/CoinText.h"
 #include "game/core/ConstantField.h"
 #include "game/core/ExternalLinks.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/Progress.h"
 #include "platform/audio/AudioSystem.h"
@@ -103,12 +104,7 @@ void UI_Handler::bind(furrow::Binder<UI_Handler>& b) {
      .method("OnOk_Click_Car", &UI_Handler::OnOk_Click_Car);
 }
 
-UI_Handler* UI_Handler::instance() {
-    if (auto* cached = _instance.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    _instance = furrow::engine().scene().findObjectOfType<UI_Handler>();
-    return _instance.get();
-}
+UI_Handler* UI_Handler::instance() { return GameState::findRunning<UI_Handler>(); }
 
 void UI_Handler::panel(int index, bool on) {
     if (auto* p = arrays_.at(*this, "UI", UI, index)) p->setActive(on);
@@ -137,9 +133,9 @@ void UI_Handler::start() {
     if (auto* s = soundSlider.get()) s->setValue(soundOnAtStart ? 1.0f : 0.0f);
     show(soundOn, soundOnAtStart);
     show(soundOff, !soundOnAtStart);
-    if (Level_Manager::levelslection) {
+    if (GameState::get().levelslection) {
         OnPlayClicked();
-        Level_Manager::levelslection = false;
+        GameState::get().levelslection = false;
     }
 }
 
@@ -155,7 +151,7 @@ void UI_Handler::update() {
 }
 
 void UI_Handler::showroomCamera(float dt) {
-    furrow::SceneObject* ship = arrays_.at(*this, "shipsPositions", shipsPositions, Level_Manager::vehicle);
+    furrow::SceneObject* ship = arrays_.at(*this, "shipsPositions", shipsPositions, GameState::get().vehicle);
     furrow::SceneObject* camera = cameraTransform.get();
     CameraController* controller = cameraController.get();
     if (!ship || !camera || !controller) return;
@@ -176,22 +172,22 @@ void UI_Handler::OnPlayClicked() {
     // The list opens on the furthest level the player can start, not on whatever
     // level index the process last held (a fresh start would show a locked slide).
     const int unlocked = store().getInt(UnlockedLevels);
-    Level_Manager::levels = std::clamp(unlocked - 1, 0, Level_Manager::Total_Levels);
+    GameState::get().levels = std::clamp(unlocked - 1, 0, Level_Manager::Total_Levels);
     panel(kMainPanel, false);
     panel(kLevelPanel, true);
     show(privacyBTN, false);
 }
 
 void UI_Handler::Level_Next(int index) {
-    int n = Level_Manager::levels + index;
+    int n = GameState::get().levels + index;
     if (n >= kLevelSlots) n -= kLevelSlots;
     else if (n < 0) n += kLevelSlots;
     Onlevel_click(n);
 }
 
 void UI_Handler::Onlevel_click(int level) {
-    Level_Manager::levels = level;
-    for (std::size_t i = 0; i < pressedImages.size(); ++i) show(pressedImages[i], static_cast<int>(i) == Level_Manager::levels);
+    GameState::get().levels = level;
+    for (std::size_t i = 0; i < pressedImages.size(); ++i) show(pressedImages[i], static_cast<int>(i) == GameState::get().levels);
     for (std::size_t i = 0; i < LevelImages.size(); ++i) show(LevelImages[i], static_cast<int>(i) == level);
     last_level = level;
 }
@@ -203,7 +199,7 @@ void UI_Handler::OnBackLevelClicked() {
 }
 
 void UI_Handler::Onlevel_select() {
-    const int level = Level_Manager::levels;
+    const int level = GameState::get().levels;
     if (level < 0 || level >= store().getInt(UnlockedLevels)) return;
     panel(kLevelPanel, false);
     store().setInt(keys::CurrentLevel, level);
@@ -244,7 +240,7 @@ furrow::Routine UI_Handler::LoadScene() {
 
 void UI_Handler::NextShip() {
     const int count = static_cast<int>(shipsPositions.size());
-    int& v = Level_Manager::vehicle;
+    int& v = GameState::get().vehicle;
     ++v;
     if (v >= count) v -= count;
     if (owned(UnlockedCharacters, "UnlockedCharacters", v)) shipIndex = v;
@@ -252,7 +248,7 @@ void UI_Handler::NextShip() {
 
 void UI_Handler::PrevShip() {
     const int count = static_cast<int>(shipsPositions.size());
-    int& v = Level_Manager::vehicle;
+    int& v = GameState::get().vehicle;
     --v;
     if (v < 0) v = count - 1;
     if (owned(UnlockedCharacters, "UnlockedCharacters", v)) shipIndex = v;
@@ -264,14 +260,14 @@ void UI_Handler::OnShipNavigation() {
 }
 
 void UI_Handler::OnBack_Character_Clicked() {
-    if (!owned(UnlockedCharacters, "UnlockedCharacters", Level_Manager::vehicle)) Level_Manager::vehicle = shipIndex;
+    if (!owned(UnlockedCharacters, "UnlockedCharacters", GameState::get().vehicle)) GameState::get().vehicle = shipIndex;
     panel(kShipPanel, false);
     panel(kMainPanel, true);
 }
 
 void UI_Handler::OnShipSelect() {
-    if (owned(UnlockedCharacters, "UnlockedCharacters", Level_Manager::vehicle)) {
-        shipIndex = Level_Manager::vehicle;
+    if (owned(UnlockedCharacters, "UnlockedCharacters", GameState::get().vehicle)) {
+        shipIndex = GameState::get().vehicle;
         panel(kShipPanel, false);
         panel(kLevelPanel, true);
     } else {
@@ -280,7 +276,7 @@ void UI_Handler::OnShipSelect() {
 }
 
 void UI_Handler::OnCharacterSelect() {
-    if (owned(UnlockedCharacters, "UnlockedCharacters", Level_Manager::character)) {
+    if (owned(UnlockedCharacters, "UnlockedCharacters", GameState::get().character)) {
         panel(kShipPanel, false);
         panel(kWeaponPanel, true);
         // The driver stands with the tools, so the screen shows whom it is about.
@@ -299,7 +295,7 @@ void UI_Handler::OnBack_Weapon_Clicked() {
 }
 
 void UI_Handler::OnWeaponSelect() {
-    if (owned(UnlockedWeapons, "UnlockedWeapons", Level_Manager::weapons)) {
+    if (owned(UnlockedWeapons, "UnlockedWeapons", GameState::get().weapons)) {
         panel(kWeaponPanel, false);
         show(soldierWeapon, false);
         LoadLevel();

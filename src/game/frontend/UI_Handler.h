@@ -125,7 +125,6 @@ private:
     void showroomCamera(float dt);
 
     SceneArrays arrays_;
-    static inline furrow::Ref<UI_Handler> _instance;
 };
 
 }  // namespace game

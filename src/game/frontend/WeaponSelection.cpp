@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/ui/Slider.h"
 
@@ -26,7 +27,7 @@ void WeaponSelection::bind(furrow::Binder<WeaponSelection>& b) {
 }
 
 void WeaponSelection::update() {
-    currentIndex = Level_Manager::vehicle;
+    currentIndex = GameState::get().vehicle;
     const WeaponDetails* w = arrays_.value(*this, "weaponDetails", weaponDetails, currentIndex);
     if (!w) return;
     const float targets[4] = {w->Hp, w->Armor, w->Speed, w->Turn};
@@ -41,7 +42,7 @@ void WeaponSelection::NextCharacter() {
     if (count == 0) return;
     currentIndex = (currentIndex + 1) % count;
     if (currentIndex < 0) currentIndex += count;
-    Level_Manager::weapons = currentIndex;
+    GameState::get().weapons = currentIndex;
 }
 
 void WeaponSelection::PrevCharacter() {
@@ -49,7 +50,7 @@ void WeaponSelection::PrevCharacter() {
     if (count == 0) return;
     currentIndex = (currentIndex - 1) % count;
     if (currentIndex < 0) currentIndex += count;
-    Level_Manager::weapons = currentIndex;
+    GameState::get().weapons = currentIndex;
 }
 
 }  // namespace game

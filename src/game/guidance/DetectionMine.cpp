@@ -1,5 +1,6 @@
 #include "game/guidance/DetectionMine.h"
 
+#include "game/core/GameState.h"
 #include "game/util/GrowAndShrink.h"
 #include "platform/anim/StateAnimator.h"
 
@@ -18,13 +19,13 @@ void DetectionMine::bind(furrow::Binder<DetectionMine>& b) {
 }
 
 void DetectionMine::start() {
-    if (!m_instance) m_instance = this;
+    if (auto& first = GameState::get().running<DetectionMine>(); !first) first = this;
 }
 
 void DetectionMine::onDisable() {
     // Only the registered instance gives up the place; a second one going away must
     // not leave the scene without its hint.
-    if (m_instance.get() == this) m_instance = nullptr;
+    if (auto& first = GameState::get().running<DetectionMine>(); first.get() == this) first = nullptr;
 }
 
 void DetectionMine::StartBlinking(furrow::SceneObject* Ob, furrow::SceneObject* Pos) {
@@ -73,17 +74,17 @@ void DetectionMine::setInfo(bool open) {
 }
 
 void DetectionMine::startBlinking(furrow::SceneObject* Ob, furrow::SceneObject* Pos) {
-    if (DetectionMine* mine = m_instance.get()) return mine->StartBlinking(Ob, Pos);
+    if (DetectionMine* mine = GameState::get().running<DetectionMine>().get()) return mine->StartBlinking(Ob, Pos);
     furrow::log::debug("DetectionMine StartBlinking: no running instance; no hint shown");
 }
 
 void DetectionMine::stopBlinking(furrow::SceneObject* Ob) {
-    if (DetectionMine* mine = m_instance.get()) return mine->StopBlinking(Ob);
+    if (DetectionMine* mine = GameState::get().running<DetectionMine>().get()) return mine->StopBlinking(Ob);
     furrow::log::debug("DetectionMine StopBlinking: no running instance; nothing to stop");
 }
 
 void DetectionMine::buttonClicked() {
-    if (DetectionMine* mine = m_instance.get()) return mine->ButtonCLicked();
+    if (DetectionMine* mine = GameState::get().running<DetectionMine>().get()) return mine->ButtonCLicked();
     furrow::log::debug("DetectionMine ButtonCLicked: no running instance; nothing to stop");
 }
 

@@ -27,8 +27,6 @@ public:
     static constexpr const char* kTypeName = "DetectionMine";
     static void bind(furrow::Binder<DetectionMine>& b);
 
-    static inline furrow::Ref<DetectionMine> m_instance;
-
     std::vector<furrow::Ref<furrow::SceneObject>> m_Buttons;   // callers use 0 and 1
     std::vector<furrow::Ref<furrow::SceneObject>> Arrow_Pos;   // passed along, not read
     furrow::Ref<GrowAndShrink> m_Effect;                       // the pulse started last

@@ -1,5 +1,6 @@
 #include "game/guidance/OutlineOnHit.h"
 
+#include "game/core/GameState.h"
 #include "platform/render/Renderer.h"
 
 namespace game {
@@ -14,12 +15,7 @@ void OutlineOnHit::bind(furrow::Binder<OutlineOnHit>& b) {
      .method("ResetMaterial", &OutlineOnHit::ResetMaterial);
 }
 
-OutlineOnHit* OutlineOnHit::instance() {
-    if (OutlineOnHit* cached = _instance.get()) return cached;
-    if (!furrow::Engine::exists()) return nullptr;
-    _instance = furrow::engine().scene().findObjectOfType<OutlineOnHit>();
-    return _instance.get();
-}
+OutlineOnHit* OutlineOnHit::instance() { return GameState::findRunning<OutlineOnHit>(); }
 
 void OutlineOnHit::ShowOutLine() {
     if (ShowingOutline) return;

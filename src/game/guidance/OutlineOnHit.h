@@ -25,7 +25,6 @@ public:
     static constexpr const char* kRimColor = "_RimColor";
     static constexpr float kHoldSeconds = 0.2f;
 
-    static inline furrow::Ref<OutlineOnHit> _instance;
     // The cached instance; when it is empty or destroyed, the scene's OutlineOnHit
     // (null when there is none) is found and cached.
     static OutlineOnHit* instance();

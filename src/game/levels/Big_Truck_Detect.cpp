@@ -1,5 +1,6 @@
 #include "game/levels/Big_Truck_Detect.h"
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
@@ -16,7 +17,7 @@ void Big_Truck_Detect::bind(furrow::Binder<Big_Truck_Detect>& b) {
      .method("Cube4off", &Big_Truck_Detect::Cube4off);
 }
 
-void Big_Truck_Detect::start() { instance = this; }
+void Big_Truck_Detect::start() { GameState::get().running<Big_Truck_Detect>() = this; }
 
 void Big_Truck_Detect::levelEnd(int score) {
     if (auto* m = vehicles_.manager()) m->LevelEnd(score, true, -1);
@@ -32,13 +33,13 @@ void Big_Truck_Detect::onTriggerEnter(furrow::Collider& other) {
     const std::string& tag = o.tag();
     auto& v = vehicles_;
     if (tag == "checkpoint") {
-        if (auto* chain = My_CheckPoints::instance.get()) chain->CheckTriggerEnter();
+        if (auto* chain = GameState::get().running<My_CheckPoints>().get()) chain->CheckTriggerEnter();
     } else if (tag == "finalpoint") {
         v.freeze(3);
         entries_.consume(o);
         updateScore(FinishScore);
         levelEnd(500);
-        if (L1_Script* script = L1_Script::instance.get()) script->levelComplete = true;
+        if (L1_Script* script = GameState::get().running<L1_Script>().get()) script->levelComplete = true;
         VehicleDirector::place(v.vehicle(3), spawn(0));
         v.lock(3);
         callLater("FinalOff", HandOverDelay);
@@ -56,7 +57,7 @@ void Big_Truck_Detect::onTriggerEnter(furrow::Collider& other) {
 }
 
 void Big_Truck_Detect::FinalOff() {
-    if (L1_Script* script = L1_Script::instance.get()) {
+    if (L1_Script* script = GameState::get().running<L1_Script>().get()) {
         auto& texts = script->Objectives_Text;
         auto* hud = vHUDController::instance();
         if (texts.size() > 1 && hud) hud->SetMessage(texts[1], 0);

@@ -24,8 +24,6 @@ public:
     // 0 a vehicle with a controller and a body; 5 to 8 level objects.
     std::vector<furrow::Ref<furrow::SceneObject>> tools;
 
-    static inline furrow::Ref<Big_Truck_Detect> instance;
-
     Big_Truck_Detect() : vehicles_(*this) {}
 
     void start() override;

@@ -1,5 +1,6 @@
 #include "game/levels/ButtonHints.h"
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
@@ -11,7 +12,7 @@ namespace game {
 void ButtonHints::bind(furrow::Binder<ButtonHints>& b) { b.field("showing", &ButtonHints::showing); }
 
 int ButtonHints::wanted() {
-    ObjectiveGuide* guide = ObjectiveGuide::instance.get();
+    ObjectiveGuide* guide = GameState::get().running<ObjectiveGuide>().get();
     Level_Manager* manager = Level_Manager::instance();
     furrow::SceneObject* vehicle = manager ? manager->drivenVehicle() : nullptr;
     if (!guide || !vehicle || !vehicle->activeInScene()) return kNone;
@@ -33,7 +34,7 @@ int ButtonHints::wanted() {
 }
 
 void ButtonHints::lateUpdate() {
-    DetectionMine* mine = DetectionMine::m_instance.get();
+    DetectionMine* mine = GameState::get().running<DetectionMine>().get();
     if (!mine) return;
     const int now = wanted();
     if (now == showing) return;

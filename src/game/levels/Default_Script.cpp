@@ -1,5 +1,6 @@
 #include "game/levels/Default_Script.h"
 
+#include "game/core/GameState.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void Default_Script::bind(furrow::Binder<Default_Script>& b) {
 }
 
 void Default_Script::start() {
-    instance = this;
+    GameState::get().running<Default_Script>() = this;
     needObjectives(1);
     callLater("InitializeFields", InitializeDelay);
     showFieldTexts();

@@ -13,8 +13,6 @@ public:
     static constexpr float FieldThreshold = 71.2f;   // percent
     static constexpr int LevelEndScore = 200;
 
-    static inline furrow::Ref<Default_Script> instance;
-
     void start() override;
     void update() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GameState.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/levels/L10_Script.h"
 #include "game/levels/L1_Script.h"
@@ -37,11 +38,11 @@ bool zoneOpen(L10_Script& script, int index) {
 void DetectTriggerTag::onDisable() {
     // A scene being torn down shows nothing.
     if (object().destroying()) return;
-    if (L1_Script* l1 = L1_Script::instance.get()) {
+    if (L1_Script* l1 = GameState::get().running<L1_Script>().get()) {
         if (auto* arrow = l1->Arrow2.get()) arrow->setActive(true);
         return;
     }
-    if (L10_Script* l10 = L10_Script::instance.get()) {
+    if (L10_Script* l10 = GameState::get().running<L10_Script>().get()) {
         furrow::SceneObject* arrow = nullptr;
         if (zoneOpen(*l10, 1)) arrow = l10->Arrow2.get();
         else if (zoneOpen(*l10, 2)) arrow = l10->Arrow3.get();

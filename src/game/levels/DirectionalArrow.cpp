@@ -2,21 +2,22 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "game/core/GameState.h"
 #include "game/levels/ObjectiveGuide.h"
 #include "platform/log/Log.h"
 
 namespace game {
 
 void DirectionalArrow::bind(furrow::Binder<DirectionalArrow>& b) {
-    b.staticField("target", &DirectionalArrow::target).method("UpdateTarget", &DirectionalArrow::UpdateTarget);
+    b.staticField("target", &GameState::arrowTarget).method("UpdateTarget", &DirectionalArrow::UpdateTarget);
 }
 
-void DirectionalArrow::start() { instance = this; }
+void DirectionalArrow::start() { GameState::get().running<DirectionalArrow>() = this; }
 
 void DirectionalArrow::lateUpdate() {
     glm::vec3 point;
-    if (furrow::SceneObject* t = target.get(); t && t->activeInScene()) point = t->position();
-    else if (ObjectiveGuide* guide = ObjectiveGuide::instance.get(); guide && guide->target) point = guide->aimPoint;
+    if (furrow::SceneObject* t = GameState::get().arrowTarget.get(); t && t->activeInScene()) point = t->position();
+    else if (ObjectiveGuide* guide = GameState::get().running<ObjectiveGuide>().get(); guide && guide->target) point = guide->aimPoint;
     else return;
     const glm::vec3 self = object().position();
     const glm::vec3 at{point.x, self.y, point.z};
@@ -26,9 +27,9 @@ void DirectionalArrow::lateUpdate() {
 }
 
 void DirectionalArrow::UpdateTarget(furrow::SceneObject* _target) {
-    if (furrow::SceneObject* previous = target.get()) furrow::log::debug("Now Targtet ", previous->path());
+    if (furrow::SceneObject* previous = GameState::get().arrowTarget.get()) furrow::log::debug("Now Targtet ", previous->path());
     else furrow::log::debug("Now Targtet");
-    target = _target;
+    GameState::get().arrowTarget = _target;
     object().setActive(true);
 }
 

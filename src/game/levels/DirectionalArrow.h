@@ -12,9 +12,6 @@ public:
     static constexpr const char* kTypeName = "DirectionalArrow";
     static void bind(furrow::Binder<DirectionalArrow>& b);
 
-    static inline furrow::Ref<furrow::SceneObject> target;
-    static inline furrow::Ref<DirectionalArrow> instance;
-
     void start() override;
     // After the guide's look of the frame (the guide sits before the vehicles).
     void lateUpdate() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/CoinText.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/Progress.h"
 #include "game/core/SettingsKeys.h"
@@ -199,7 +200,7 @@ void FreeFarm::restore() {
 }
 
 void FreeFarm::start() {
-    instance = this;
+    GameState::get().running<FreeFarm>() = this;
     furrow::engine().clock().timeScale = 1.0f;
     fullSpeed_.assign(vehicles.size(), 0.0f);
     furrow::SceneObject* first = nullptr;
@@ -220,7 +221,7 @@ void FreeFarm::start() {
 }
 
 void FreeFarm::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (auto& running = GameState::get().running<FreeFarm>(); running.get() == this) running = nullptr;
     if (!furrow::Engine::exists()) return;
     saveTilesIfDue(true);
 }
@@ -479,7 +480,7 @@ void FreeFarm::showAttention() {
         const bool show = wantsLoose && part->_machineryPart == jobMachine;
         if (part->_particle->activeSelf() != show) part->_particle->setActive(show);
     }
-    if (auto* guide = ObjectiveGuide::instance.get()) guide->focus = jobPlace;
+    if (auto* guide = GameState::get().running<ObjectiveGuide>().get()) guide->focus = jobPlace;
 }
 
 void FreeFarm::showBoard() {
@@ -554,9 +555,9 @@ void FreeFarm::drive(furrow::SceneObject* target) {
     if (Level_Manager* manager = Level_Manager::instance()) {
         manager->player = target;
         for (std::size_t i = 0; i < manager->playerVehicles.size(); ++i)
-            if (manager->playerVehicles[i].get() == target) Level_Manager::vehicle = static_cast<int>(i);
+            if (manager->playerVehicles[i].get() == target) GameState::get().vehicle = static_cast<int>(i);
     }
-    if (vHUDController* hud = vHUDController::instance()) hud->VehicleSelection_Pressed(Level_Manager::vehicle);
+    if (vHUDController* hud = vHUDController::instance()) hud->VehicleSelection_Pressed(GameState::get().vehicle);
     lastDriven_ = nullptr;
 }
 

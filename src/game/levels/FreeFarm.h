@@ -118,8 +118,6 @@ public:
     MachineType jobMachine = MachineType::Tractor;  // the machine it needs on that vehicle
     std::string jobText;
 
-    static inline furrow::Ref<FreeFarm> instance;
-
     void awake() override;
     void start() override;
     void update() override;

@@ -1,5 +1,6 @@
 #include "game/levels/L10_Script.h"
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void L10_Script::bind(furrow::Binder<L10_Script>& b) {
 }
 
 void L10_Script::start() {
-    instance = this;
+    GameState::get().running<L10_Script>() = this;
     needObjectives(3);
     hideAll(Button_front);
     // The machine to fetch stands second to last among the loose machines.

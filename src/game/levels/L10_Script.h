@@ -15,9 +15,6 @@ public:
 
     std::vector<furrow::Ref<furrow::SceneObject>> Button_front;
 
-    // The running script; set at its start-up.
-    static inline furrow::Ref<L10_Script> instance;
-
     void start() override;
     void update() override;
 };

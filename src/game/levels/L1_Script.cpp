@@ -1,5 +1,6 @@
 #include "game/levels/L1_Script.h"
 
+#include "game/core/GameState.h"
 #include "game/farming/FieldProgressBars.h"
 #include "game/farming/Field_Manager.h"
 
@@ -23,7 +24,7 @@ void L1_Script::start() {
     hideAll(Buttons_Front);
     needObjectives(2);
     showText(0, 0);
-    instance = this;
+    GameState::get().running<L1_Script>() = this;
     FieldProgressBars::offer(FieldProgressBars::Work::FieldWork, *this,
                              [](furrow::Component& c) { return static_cast<L1_Script&>(c).Progress_Slider.get(); });
     callLater("InitializeFields", InitializeDelay);

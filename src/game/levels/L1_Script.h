@@ -23,9 +23,6 @@ public:
     furrow::Ref<furrow::ui::Slider> Progress_Slider;
     std::vector<furrow::Ref<furrow::SceneObject>> Buttons_Front;
 
-    // The running script; set at its start-up.
-    static inline furrow::Ref<L1_Script> instance;
-
     void start() override;
     void onDestroy() override;
     void update() override;

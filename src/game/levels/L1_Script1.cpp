@@ -1,5 +1,6 @@
 #include "game/levels/L1_Script1.h"
 
+#include "game/core/GameState.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void L1_Script1::bind(furrow::Binder<L1_Script1>& b) {
 void L1_Script1::start() {
     needObjectives(2);
     showText(0, 0);
-    instance = this;
+    GameState::get().running<L1_Script1>() = this;
     callLater("InitializeFields", InitializeDelay);
     enableParticle(looseMachineIndex(_machineType));
 }

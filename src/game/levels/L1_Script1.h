@@ -15,8 +15,6 @@ public:
     static constexpr int ObjectiveScore = 100;
     static constexpr int LevelEndScore = 500;
 
-    static inline furrow::Ref<L1_Script1> instance;
-
     void start() override;
     void update() override;
 };

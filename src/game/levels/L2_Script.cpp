@@ -1,5 +1,6 @@
 #include "game/levels/L2_Script.h"
 
+#include "game/core/GameState.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -14,7 +15,7 @@ void L2_Script::bind(furrow::Binder<L2_Script>& b) {
 }
 
 void L2_Script::start() {
-    instance = this;
+    GameState::get().running<L2_Script>() = this;
     needObjectives(2);
     showText(0, 0);
 }

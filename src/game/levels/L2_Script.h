@@ -16,8 +16,6 @@ public:
 
     furrow::Ref<furrow::SceneObject> NextCheck;
 
-    static inline furrow::Ref<L2_Script> instance;
-
     void start() override;
     void update() override;
 

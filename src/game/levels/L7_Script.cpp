@@ -1,5 +1,6 @@
 #include "game/levels/L7_Script.h"
 
+#include "game/core/GameState.h"
 #include "game/farming/FieldProgressBars.h"
 #include "game/farming/Field_Manager.h"
 #include "platform/log/Log.h"
@@ -24,7 +25,7 @@ void L7_Script::bind(furrow::Binder<L7_Script>& b) {
 }
 
 void L7_Script::start() {
-    instance = this;
+    GameState::get().running<L7_Script>() = this;
     FieldProgressBars::offer(FieldProgressBars::Work::CornHarvest, *this,
                              [](furrow::Component& c) { return static_cast<L7_Script&>(c).Progress_Slider.get(); });
     needObjectives(4);

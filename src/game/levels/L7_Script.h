@@ -23,9 +23,6 @@ public:
     // The next HUD slot used at start-up.
     int count = 0;
 
-    // The running script; set at its start-up.
-    static inline furrow::Ref<L7_Script> instance;
-
     void start() override;
     void onDestroy() override;
     void update() override;

@@ -1,5 +1,6 @@
 #include "game/levels/My_CheckPoints.h"
 
+#include "game/core/GameState.h"
 #include "game/levels/DirectionalArrow.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
@@ -13,13 +14,13 @@ void My_CheckPoints::bind(furrow::Binder<My_CheckPoints>& b) {
 }
 
 void My_CheckPoints::start() {
-    instance = this;
+    GameState::get().running<My_CheckPoints>() = this;
     furrow::SceneObject* chain = Main_Parent.get();
     if (!chain) {
         furrow::log::warn("My_CheckPoints on ", object().path(), ": Main_Parent is not set; the chain is empty");
         return;
     }
-    DirectionalArrow::target = chain->child(0);
+    GameState::get().arrowTarget = chain->child(0);
 }
 
 void My_CheckPoints::CheckTriggerEnter() {
@@ -28,9 +29,9 @@ void My_CheckPoints::CheckTriggerEnter() {
     if (furrow::SceneObject* next = chain ? chain->child(1) : nullptr) {
         next->setActive(true);
         if (auto* sound = next->getComponent<furrow::SoundEmitter>()) sound->Play();
-        DirectionalArrow::target = next;
+        GameState::get().arrowTarget = next;
     } else {
-        DirectionalArrow::target = finalPoint;
+        GameState::get().arrowTarget = finalPoint;
         if (auto* f = finalPoint.get()) f->setActive(true);
         furrow::log::error("checking");
     }

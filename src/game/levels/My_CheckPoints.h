@@ -16,8 +16,6 @@ public:
     furrow::Ref<furrow::SceneObject> Main_Parent;
     furrow::Ref<furrow::SceneObject> finalPoint;
 
-    static inline furrow::Ref<My_CheckPoints> instance;
-
     void start() override;
     void CheckTriggerEnter();
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
 #include "game/farming/Crop_Entity.h"
@@ -92,10 +93,10 @@ int ObjectiveGuide::machineNamedIn(const std::string& text) {
     return type;
 }
 
-void ObjectiveGuide::start() { instance = this; }
+void ObjectiveGuide::start() { GameState::get().running<ObjectiveGuide>() = this; }
 
 void ObjectiveGuide::onDisable() {
-    if (instance.get() == this) instance = nullptr;
+    if (auto& running = GameState::get().running<ObjectiveGuide>(); running.get() == this) running = nullptr;
 }
 
 void ObjectiveGuide::lateUpdate() {
@@ -170,7 +171,7 @@ void ObjectiveGuide::Refresh() {
         reason = why;
     };
 
-    furrow::SceneObject* checkpoint = DirectionalArrow::target.get();
+    furrow::SceneObject* checkpoint = GameState::get().arrowTarget.get();
     std::string named;
     if (auto* hud = vHUDController::instance())
         for (auto& m : hud->banners)

@@ -30,9 +30,6 @@ public:
     static constexpr const char* kTypeName = "ObjectiveGuide";
     static void bind(furrow::Binder<ObjectiveGuide>& b);
 
-    // The running guide (the arrow reads it); empty without one.
-    static inline furrow::Ref<ObjectiveGuide> instance;
-
     float lookInterval = 0.2f;            // seconds of real time between looks
     // Percent past which a field counts as worked: the field objectives' winning share.
     float fieldEnough = 71.2f;

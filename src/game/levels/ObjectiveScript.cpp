@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/FieldProgressBar.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/vHUDController.h"
@@ -107,7 +108,7 @@ furrow::SceneObject* ObjectiveScript::playerVehicle(int index) {
     return m ? element(m->playerVehicles, "playerVehicles", index) : nullptr;
 }
 
-furrow::SceneObject* ObjectiveScript::currentVehicle() { return playerVehicle(Level_Manager::vehicle); }
+furrow::SceneObject* ObjectiveScript::currentVehicle() { return playerVehicle(GameState::get().vehicle); }
 
 void ObjectiveScript::showMessage(const std::string& text, int slot) {
     if (auto* hud = vHUDController::instance()) hud->SetMessage(text, slot);

@@ -1,5 +1,6 @@
 #include "game/levels/Tutorial_Script.h"
 
+#include "game/core/GameState.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FieldProgressBars.h"
 #include "game/farming/Field_Manager.h"
@@ -23,7 +24,7 @@ void Tutorial_Script::bind(furrow::Binder<Tutorial_Script>& b) {
 }
 
 void Tutorial_Script::start() {
-    instance = this;
+    GameState::get().running<Tutorial_Script>() = this;
     FieldProgressBars::offer(FieldProgressBars::Work::WheatHarvest, *this,
                              [](furrow::Component& c) { return static_cast<Tutorial_Script&>(c).Progress_Slider.get(); });
     needObjectives(HintSteps + 1);

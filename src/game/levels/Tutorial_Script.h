@@ -26,9 +26,6 @@ public:
     // The wheat field's progress bar, 0 to 100; hidden until a farming trigger shows it.
     furrow::Ref<furrow::ui::Slider> Progress_Slider;
 
-    // The running tutorial; set at its start-up.
-    static inline furrow::Ref<Tutorial_Script> instance;
-
     void start() override;
     void onDestroy() override;
     void update() override;

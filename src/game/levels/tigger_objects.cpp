@@ -1,6 +1,7 @@
 #include "game/levels/tigger_objects.h"
 
 #include "game/audio/MachineSounds.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/WaitBar.h"
@@ -32,7 +33,7 @@ void tigger_objects::bind(furrow::Binder<tigger_objects>& b) {
      .method("SetUpState", &tigger_objects::SetUpState);
 }
 
-void tigger_objects::start() { inst = this; }
+void tigger_objects::start() { GameState::get().running<tigger_objects>() = this; }
 
 void tigger_objects::levelEnd(int score) {
     if (auto* m = vehicles_.manager()) m->LevelEnd(score, true, -1);
@@ -46,7 +47,7 @@ void tigger_objects::destroy(furrow::SceneObject& object) { entries_.consume(obj
 
 // The hint on button 1 of the scene's button hints, when the scene has them.
 void tigger_objects::hint(bool blinking) {
-    DetectionMine* mine = DetectionMine::m_instance.get();
+    DetectionMine* mine = GameState::get().running<DetectionMine>().get();
     if (!mine) return;
     furrow::SceneObject* button = vehicles_.element(mine->m_Buttons, "m_Buttons", 1);
     if (blinking) {
@@ -74,7 +75,7 @@ void tigger_objects::onTriggerEnter(furrow::Collider& other) {
         furrow::engine().input().release(Name);
         callLater("SomeWait", SwitchOnDelay);
     } else if (tag == "checkpoint") {
-        if (auto* chain = My_CheckPoints::instance.get()) chain->CheckTriggerEnter();
+        if (auto* chain = GameState::get().running<My_CheckPoints>().get()) chain->CheckTriggerEnter();
     } else if (tag == "cube2") {
         v.freeze(0);
         updateScore(FinishScore);
@@ -166,7 +167,7 @@ void tigger_objects::SomeWait() {
 }
 
 void tigger_objects::FuelFill() {
-    if (L1_Script* script = L1_Script::instance.get()) {
+    if (L1_Script* script = GameState::get().running<L1_Script>().get()) {
         auto& texts = script->Objectives_Text;
         auto* hud = vHUDController::instance();
         // "Tank full, now fetch the machine" only while it is still to be fetched.

@@ -32,9 +32,6 @@ public:
     furrow::Ref<furrow::SceneObject> petrol;
     bool levelComplete = false;
 
-    // The instance started last.
-    static inline furrow::Ref<tigger_objects> inst;
-
     tigger_objects() : vehicles_(*this) {}
 
     void start() override;

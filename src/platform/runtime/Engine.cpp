@@ -18,6 +18,11 @@ Engine* g_engine = nullptr;
 
 }  // namespace
 
+std::size_t detail::nextStateIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 float SceneLoad::progress() const {
     std::lock_guard lock(mutex_);
     return progress_;

@@ -16,6 +16,7 @@
 //  8. end-of-frame routines, deferred destructions, a requested scene load.
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ namespace furrow {
 class SettingsStore;
 class Engine;
 class AssetCache;
+
+namespace detail {
+// One index per kind of engine state, the same in every engine of the process.
+std::size_t nextStateIndex();
+}  // namespace detail
 
 // A facility that takes part in the frame. Lower order runs first within a phase.
 class EngineSystem {
@@ -124,6 +130,19 @@ public:
             if (auto* t = dynamic_cast<T*>(s)) return t;
         return nullptr;
     }
+    // The engine's own T for state that must last exactly as long as this engine, not
+    // as long as the process: made (value-initialised) on first use, destroyed after
+    // the last scene's objects, so their destroy callbacks may still reach it. The
+    // layers above keep what outlives a scene load here rather than in statics, and a
+    // new engine starts from T's initial values.
+    template <class T>
+    T& state() {
+        static const std::size_t index = detail::nextStateIndex();
+        if (states_.size() <= index) states_.resize(index + 1);
+        auto& slot = states_[index];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     // Runs one frame of realDelta seconds of real time.
     void frame(double realDelta);
@@ -186,6 +205,7 @@ private:
     bool activateParsed(const std::shared_ptr<void>& parsed, const std::string& name, int buildIndex);
 
     EngineOptions options_;
+    std::vector<std::shared_ptr<void>> states_;   // before scene_: destroyed after it
     Clock clock_;
     VirtualInput input_;
     RoutineRunner routines_;

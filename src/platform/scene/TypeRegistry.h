@@ -148,9 +148,12 @@ public:
     template <class F>
     Binder& field(std::string name, F T::*member);
 
-    // A static field, visible to scene data and the driver through any instance.
-    template <class F>
-    Binder& staticField(std::string name, F* variable);
+    // A field of state kept outside the instances, visible to scene data and the
+    // driver through any instance: S::get() yields the state at each access, so the
+    // field follows whichever state is current (S's own choice, say the running
+    // engine's).
+    template <class S, class F>
+    Binder& staticField(std::string name, F S::*member);
 
     template <class R>
     Binder& method(std::string name, R (T::*fn)());

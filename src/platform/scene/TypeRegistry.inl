@@ -411,13 +411,13 @@ Binder<T>& Binder<T>::field(std::string name, F T::*member) {
 }
 
 template <class T>
-template <class F>
-Binder<T>& Binder<T>::staticField(std::string name, F* variable) {
+template <class S, class F>
+Binder<T>& Binder<T>::staticField(std::string name, F S::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = "static " + FieldCodec<F>::typeName();
-    f.read = [variable](void*, const Json& j, LoadContext& ctx) { FieldCodec<F>::read(j, *variable, ctx); };
-    f.write = [variable](const void*) { return FieldCodec<F>::write(*variable); };
+    f.read = [member](void*, const Json& j, LoadContext& ctx) { FieldCodec<F>::read(j, S::get().*member, ctx); };
+    f.write = [member](const void*) { return FieldCodec<F>::write(S::get().*member); };
     f.copy = [](const void*, void*) {};
     f.visitRefs = [](void*, const std::function<void(Object*&)>&) {};
     info_.fields.push_back(std::move(f));

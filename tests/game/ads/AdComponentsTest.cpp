@@ -4,6 +4,7 @@
 #include "game/ads/RewardedVideoManger.h"
 #include "game/ads/ShowBannerAds.h"
 #include "game/ads/Show_Pexa_InterstitialAd.h"
+#include "game/core/GameState.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/ui/Button.h"
 
@@ -27,7 +28,7 @@ protected:
         engine.scene().find("/Panel")->setActive(shown);
         settle();
     }
-    AdsManager& manager() { return *AdsManager::Instance; }
+    AdsManager& manager() { return *GameState::get().running<AdsManager>(); }
     const furrow::CallLog& adCalls() { return services().adNetwork().callLog(); }
     const furrow::CallLog& videoCalls() { return services().videoNetwork().callLog(); }
 };
@@ -125,7 +126,7 @@ TEST_F(AdComponents, WithoutAManagerNoComponentAsksForAnything) {
               false);
     panel(true);
     panel(false);
-    EXPECT_EQ(AdsManager::Instance.get(), nullptr);
+    EXPECT_EQ(GameState::get().running<AdsManager>().get(), nullptr);
     EXPECT_TRUE(adCalls().lines().empty());
     EXPECT_TRUE(videoCalls().lines().empty());
 }

@@ -63,8 +63,6 @@ protected:
     }
     ~AdsTest() override {
         furrow::reachability().force(std::nullopt);
-        AdsManager::Instance = nullptr;
-        TalloHandler::instance = nullptr;
     }
 
     AdServices& services() { return engine.ensureSystem<AdServices>(); }

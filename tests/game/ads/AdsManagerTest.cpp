@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "AdsFixture.h"
+#include "game/core/GameState.h"
 
 namespace game::test {
 namespace {
@@ -19,8 +20,8 @@ protected:
         EXPECT_TRUE(loadScene(managerScene(fields)));
         engine.runFrames(1);
         settle();
-        EXPECT_NE(AdsManager::Instance.get(), nullptr);
-        return *AdsManager::Instance;
+        EXPECT_NE(GameState::get().running<AdsManager>().get(), nullptr);
+        return *GameState::get().running<AdsManager>();
     }
     const furrow::CallLog& adCalls() { return services().adNetwork().callLog(); }
     const furrow::CallLog& videoCalls() { return services().videoNetwork().callLog(); }
@@ -73,7 +74,7 @@ TEST_F(AdsManagerTest, OfflineStartInitialisesNothingAndSkipsEveryLaterShowEvenO
     furrow::reachability().force(false);
     auto& m = startManager(R"({"ShowDefaultBanner": true})");
     EXPECT_FALSE(m.isInitialized);
-    EXPECT_EQ(AdsManager::Instance.get(), &m);
+    EXPECT_EQ(GameState::get().running<AdsManager>().get(), &m);
 
     furrow::reachability().force(true);
     m.ShowBanner("TopLeft");
@@ -119,7 +120,7 @@ TEST_F(AdsManagerTest, ASecondManagerRemovesItsOwnObjectAndTheFirstSurvivesTheLo
     engine.runFrames(2);
     settle();
     ASSERT_TRUE(firstRef);
-    EXPECT_EQ(AdsManager::Instance.get(), firstRef.get());
+    EXPECT_EQ(GameState::get().running<AdsManager>().get(), firstRef.get());
     EXPECT_EQ(engine.scene().find("/Other"), nullptr);
     EXPECT_NE(engine.scene().find("/Ads"), nullptr);
     EXPECT_EQ(adCalls().count("call initialize"), initialises);

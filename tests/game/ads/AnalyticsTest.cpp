@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 #include "CheckServer.h"
+#include "game/core/GameState.h"
 
 namespace game::test {
 namespace {
@@ -13,8 +14,8 @@ protected:
     TalloHandler& startHandler() {
         EXPECT_TRUE(loadScene(R"({"objects": [{"name": "Analytics", "components": [{"type": "TalloHandler"}]}]})"));
         engine.runFrames(1);
-        EXPECT_NE(TalloHandler::instance.get(), nullptr);
-        return *TalloHandler::instance;
+        EXPECT_NE(GameState::get().running<TalloHandler>().get(), nullptr);
+        return *GameState::get().running<TalloHandler>();
     }
     // Frames until every connectivity check under way has landed in NetworkService.
     void finishChecks() { ASSERT_TRUE(pumpUntil([&] { return engine.routines().count() == 0; })); }

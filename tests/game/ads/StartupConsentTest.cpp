@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 #include "game/ads/AdsConsentFirstController.h"
+#include "game/core/GameState.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
@@ -70,7 +71,7 @@ TEST_F(StartupConsent, FirstStartShowsTheUntickedConsentWithItsPicturesAndWaitsF
 
 TEST_F(StartupConsent, TickUntickTickOkGivesConsentAndOpensTheMenuEightSecondsLater) {
     auto& flow = start(true);
-    ASSERT_TRUE(pumpUntil([] { return AdsManager::Instance && AdsManager::Instance->interstitialAd->isLoaded(); }));
+    ASSERT_TRUE(pumpUntil([] { return GameState::get().running<AdsManager>() && GameState::get().running<AdsManager>()->interstitialAd->isLoaded(); }));
     ASSERT_TRUE(allPicturesArrived());
     flow.On_tickbutton();
     EXPECT_TRUE(shown("/Tick"));
@@ -101,7 +102,7 @@ TEST_F(StartupConsent, LaterStartsSkipTheConsentAndOpenTheMenuAfterEightSeconds)
     start(true);
     EXPECT_FALSE(shown("/Untick"));
     EXPECT_TRUE(shown("/Splash"));
-    ASSERT_TRUE(pumpUntil([] { return AdsManager::Instance && AdsManager::Instance->interstitialAd->isLoaded(); }, 2s));
+    ASSERT_TRUE(pumpUntil([] { return GameState::get().running<AdsManager>() && GameState::get().running<AdsManager>()->interstitialAd->isLoaded(); }, 2s));
     // Frames spent waiting for the load count toward the 8 seconds; measure from the clock.
     const double started = engine.clock().timeSinceLoad;
     engine.runSeconds(3.1 - started);

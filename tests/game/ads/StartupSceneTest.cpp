@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/ui/Button.h"
 
@@ -44,7 +45,7 @@ TEST_F(StartupScene, FirstStartTickUntickOkThenTheMenuWithTheAdManagerKept) {
     engine.runSeconds(8.1);
     EXPECT_EQ(engine.scene().name(), "MainMenu");
     EXPECT_NE(engine.scene().find("/AdsManager"), nullptr) << "the ad manager survives the load";
-    EXPECT_NE(AdsManager::Instance.get(), nullptr);
+    EXPECT_NE(GameState::get().running<AdsManager>().get(), nullptr);
 }
 
 TEST_F(StartupScene, TheLinkButtonsOfBothPanelsOpenThePrivacyAndDeveloperPages) {

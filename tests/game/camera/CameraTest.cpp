@@ -13,6 +13,7 @@
 #include "game/camera/ChaseView.h"
 #include "game/camera/OrbitCamera.h"
 #include "game/camera/VehicleOrbitCamera.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "EngineFolder.h"
 #include "platform/log/Log.h"
@@ -203,7 +204,7 @@ TEST_F(CameraTest, VehicleOrbitCameraTakesTheLevelsVehicleAndKeepsItsPitchLimits
     auto* orbit = engine.scene().createObject("Orbit")->addComponent<game::VehicleOrbitCamera>();
     engine.runFrames(1);
     ASSERT_EQ(orbit->target.get(), manager->playerVehicles[1].get());
-    EXPECT_EQ(game::VehicleOrbitCamera::instance.get(), orbit);
+    EXPECT_EQ(game::GameState::get().running<game::VehicleOrbitCamera>().get(), orbit);
 
     engine.input().setAxis("Mouse Y", -50.0f);   // far beyond the upper limit
     engine.runFrames(5);

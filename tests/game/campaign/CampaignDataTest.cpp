@@ -15,6 +15,7 @@
 
 #include "../core/CoreFixture.h"
 #include "game/core/FieldProgressBar.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/vHUDController.h"
 #include "game/farming/FarmingMachinery.h"
@@ -109,13 +110,9 @@ class Campaign : public ::testing::Test, protected furrow::testing::EngineFolder
 protected:
     Campaign()
         : EngineFolder("furrow-campaign", furrow::EngineOptions{.assetsDir = kAssets}) {}
-    ~Campaign() override {
-        Level_Manager::levels = 8;
-        Level_Manager::vehicle = 0;
-    }
     // The scene as the menus enter it for level L.
     bool enter(int level) {
-        Level_Manager::levels = level;
+        GameState::get().levels = level;
         engine.settings().setInt("CurrentLevel", level);
         return engine.loadSceneFileNow(kAssets / "scenes" / "GamePlay.json", "GamePlay", 5);
     }
@@ -290,8 +287,8 @@ TEST_P(LevelTable, ShippedSceneSetsTheLevelUpAsRecorded) {
     EXPECT_FLOAT_EQ(outcome.levelTime, row.limit);
     outcome.OK_run(outcome.panels.at(8).get());
     engine.runFrames(1);
-    EXPECT_LT(Level_Manager::time, row.limit);
-    EXPECT_GT(Level_Manager::time, row.limit - 0.1f);
+    EXPECT_LT(GameState::get().time, row.limit);
+    EXPECT_GT(GameState::get().time, row.limit - 0.1f);
     char clock[16];
     const int shown = static_cast<int>(row.limit) - 1;   // the first frame has begun the last second
     std::snprintf(clock, sizeof clock, "%02d:%02d", shown / 60, shown % 60);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../core/CoreFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "game/farming/FarmingMachinery.h"
@@ -26,13 +27,9 @@ class ShippedLevel : public ::testing::Test, protected furrow::testing::EngineFo
 protected:
     ShippedLevel()
         : EngineFolder("furrow-guidance-hud", furrow::EngineOptions{.assetsDir = kAssets}) {}
-    ~ShippedLevel() override {
-        Level_Manager::levels = 8;
-        Level_Manager::vehicle = 0;
-    }
     // Level L entered as the menus do, its start panel dismissed.
     void play(int level) {
-        Level_Manager::levels = level;
+        GameState::get().levels = level;
         engine.settings().setInt("CurrentLevel", level);
         ASSERT_TRUE(engine.loadSceneFileNow(kAssets / "scenes" / "GamePlay.json", "GamePlay", 5));
         engine.runFrames(1);
@@ -57,7 +54,7 @@ float expectedBearing(const furrow::SceneObject& vehicle, glm::vec3 aim, const f
 TEST_F(ShippedLevel, PodPointsAtTheObjectiveInTheCamerasViewAndFollowsTheVehicle) {
     play(0);   // the pump lies well to the right of the start heading
     auto* dial = find("/HUD/Game/Pod")->getComponent<PodDial>();
-    ObjectiveGuide* guide = ObjectiveGuide::instance.get();
+    ObjectiveGuide* guide = GameState::get().running<ObjectiveGuide>().get();
     ASSERT_TRUE(dial && guide && guide->target);
     furrow::SceneObject* camera = find("/CameraRig/Camera");
     EXPECT_TRUE(find("/HUD/Game/Pod/Bead")->activeSelf());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../core/CoreFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/util/GrowAndShrink.h"
 #include "platform/render/Camera.h"
@@ -43,10 +44,6 @@ class HudLayout : public ::testing::TestWithParam<glm::ivec2>, protected furrow:
 protected:
     HudLayout()
         : EngineFolder("furrow-hud-layout", furrow::EngineOptions{.assetsDir = kAssets}) {}
-    ~HudLayout() override {
-        Level_Manager::levels = 8;
-        Level_Manager::vehicle = 0;
-    }
 };
 
 TEST_P(HudLayout, NoTwoWidgetsOverlapAndAllAreOnScreen) {

@@ -1,6 +1,6 @@
 #pragma once
-// An engine on a fresh data folder per test, the log captured and muted, and the
-// process-wide level state put back afterwards.
+// An engine on a fresh data folder per test, the log captured and muted; the game
+// state is the new engine's own, so each test starts from its initial values.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,11 +26,6 @@ protected:
     explicit CoreTest(double frameTime = 1.0 / 60.0)
         : EngineFolder("furrow-game-core",
                        furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .headlessFrameTime = frameTime}) {}
-    ~CoreTest() override {
-        Level_Manager::levels = 8;
-        Level_Manager::vehicle = 0;
-        Level_Manager::time = 0.0f;
-    }
 
     // Writes a scene file and makes it the running scene.
     bool loadScene(const std::string& json, const std::string& name = "GamePlay") {

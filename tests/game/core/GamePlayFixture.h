@@ -13,6 +13,7 @@
 
 #include "CoreFixture.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
 #include "game/core/Level_Manager.h"
 #include "platform/audio/Synth.h"
@@ -52,16 +53,11 @@ protected:
         furrow::log::setEchoToStderr(false);
         furrow::log::clearCapture();
     }
-    ~GamePlayTest() override {
-        Level_Manager::levels = 8;
-        Level_Manager::vehicle = 0;
-        Level_Manager::time = 0.0f;
-    }
 
     // The scene as the menus would enter it: levels and "CurrentLevel" both set.
     // edit may change the scene data before it loads.
     bool enter(int levels, int currentLevel, const std::function<void(nlohmann::json&)>& edit = {}) {
-        Level_Manager::levels = levels;
+        GameState::get().levels = levels;
         engine.settings().setInt("CurrentLevel", currentLevel);
         auto file = kGamePlayData;
         if (edit) {

@@ -1,6 +1,7 @@
 // The HUD's message slots and counters, the damage tint, the objective banner's timer,
 // the fader, the mission panel and the controls layer, as a player would see them.
 #include "CoreFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/ImageFader.h"
 #include "game/core/MissionDescription.h"
 #include "game/core/MobileControlsUI.h"
@@ -339,14 +340,14 @@ TEST_F(CoreTest, MissionPanelShowsTheLevelTextAndRewardAndNothingOutsideTheTable
     panel->reward = reward;
     o->setActive(true);
 
-    game::Level_Manager::levels = 5;
+    game::GameState::get().levels = 5;
     engine.runFrames(1);
     EXPECT_EQ(objective->text, "Welcome To Village Now let's Drive Machine And Store ");
     EXPECT_EQ(reward->text, "$ 0600");
-    game::Level_Manager::levels = 29;
+    game::GameState::get().levels = 29;
     engine.runFrames(1);
     EXPECT_EQ(reward->text, "$ 2500");
-    game::Level_Manager::levels = 30;
+    game::GameState::get().levels = 30;
     engine.runFrames(1);
     EXPECT_EQ(objective->text, "");
     EXPECT_EQ(reward->text, "");

@@ -1,4 +1,5 @@
 #include "GamePlayFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/Hulk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Image.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Slider.h"
 
 using furrow::log::Level;
+using game::GameState;
 using game::Level_Manager;
 using game::test::GamePlayTest;
 
@@ -59,7 +61,7 @@ TEST_F(GamePlayTest, ClockCountsDownFromTheOkAndTimesOutOnce) {
     int frames = 0;
     while (!shown(kFailed) && frames++ < 90 * 60 + 120) {
         engine.runFrames(1);
-        if (Level_Manager::time > 0.0f && Level_Manager::time < 1.0f) {
+        if (GameState::get().time > 0.0f && GameState::get().time < 1.0f) {
             sawLastSecond = true;
             EXPECT_EQ(text("/HUD/Clock"), "00:00");
         }
@@ -149,7 +151,7 @@ TEST_F(GamePlayTest, LevelEndWaitIsBeatenByTheClock) {
     engine.runFrames(1);
     pressOk();
     engine.runFrames(1);
-    while (Level_Manager::time > 1.0f) engine.runFrames(1);
+    while (GameState::get().time > 1.0f) engine.runFrames(1);
     manager().LevelEnd(500, true, -1);
     engine.runSeconds(3.0);
     EXPECT_TRUE(shown(kFailed));
@@ -227,7 +229,7 @@ TEST_P(NextLevelTest, AdvancesOnlyWhileBelowTheLastLevel) {
     outcome().OnNextCLilck();
     EXPECT_TRUE(shown("/HUD/Loading"));
     EXPECT_EQ(timeScale(), 1.0f);
-    EXPECT_EQ(Level_Manager::levels, c.levelAfter);
+    EXPECT_EQ(GameState::get().levels, c.levelAfter);
     EXPECT_EQ(engine.settings().getInt("CurrentLevel"), c.levelAfter);
     for (int i = 0; i < 600 && engine.scenesLoaded() == loadsBefore; ++i) engine.runFrames(1);
     EXPECT_EQ(engine.scene().name(), c.sceneAfter);
@@ -277,7 +279,7 @@ TEST_F(GamePlayTest, LoadingBarFillsBeforeTheReload) {
     EXPECT_NEAR(bar->value(), 70.0f, 1.0f);
     engine.runSeconds(0.5);
     EXPECT_EQ(engine.scenesLoaded(), 2);
-    EXPECT_EQ(Level_Manager::levels, 4);
+    EXPECT_EQ(GameState::get().levels, 4);
 }
 
 TEST_F(GamePlayTest, RestartMainMenuReviewAndLoadLevel) {
@@ -294,7 +296,7 @@ TEST_F(GamePlayTest, RestartMainMenuReviewAndLoadLevel) {
     EXPECT_EQ(engine.settings().getString("israted"), "yes");
     outcome().LoadLevel(5);
     engine.runFrames(1);
-    EXPECT_EQ(Level_Manager::levels, 5);
+    EXPECT_EQ(GameState::get().levels, 5);
     EXPECT_EQ(engine.scenesLoaded(), 3);
     EXPECT_EQ(engine.settings().getString("israted"), "yes");   // kept at the next start
 

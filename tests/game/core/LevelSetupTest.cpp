@@ -4,6 +4,7 @@
 
 #include "GamePlayFixture.h"
 #include "game/core/ExternalLinks.h"
+#include "game/core/GameState.h"
 #include "platform/physics/Body.h"
 #include "platform/system/AppControl.h"
 #include "platform/ui/WidgetRect.h"
@@ -11,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 using furrow::log::Level;
+using game::GameState;
 using game::Level_Manager;
 using game::test::GamePlayTest;
 
@@ -43,16 +45,16 @@ TEST_F(GamePlayTest, LevelBeyondTheTableShowsTheEnvironmentButPlacesNoVehicle) {
 
 TEST_F(GamePlayTest, CyclingVehiclesWrapsAndAloneStaysOnZero) {
     ASSERT_TRUE(enter(8, 8));
-    Level_Manager::vehicle = 3;
+    GameState::get().vehicle = 3;
     manager().CycleVehicles();
-    EXPECT_EQ(Level_Manager::vehicle, 4);
+    EXPECT_EQ(GameState::get().vehicle, 4);
     manager().CycleVehicles();
-    EXPECT_EQ(Level_Manager::vehicle, 0);
+    EXPECT_EQ(GameState::get().vehicle, 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(shown(vehiclePath(i)), i == 0);
 
     ASSERT_TRUE(enter(8, 8, [](auto& doc) { managerFields(doc)["playerVehicles"] = {"/Vehicles/Vehicle2"}; }));
     manager().CycleVehicles();
-    EXPECT_EQ(Level_Manager::vehicle, 0);
+    EXPECT_EQ(GameState::get().vehicle, 0);
     EXPECT_TRUE(shown(vehiclePath(2)));
 }
 
@@ -85,7 +87,7 @@ TEST_F(GamePlayTest, ShortArraysAreReportedAndTheRestOfTheSetupApplies) {
     // With no vehicle taking the controls the switch falls back on "vehicle".
     for (auto& v : manager().playerVehicles)
         if (auto* c = v ? v->getComponent<furrow::VehicleController>() : nullptr) c->acceptsInput = false;
-    Level_Manager::vehicle = 7;
+    GameState::get().vehicle = 7;
     manager().ActivateMachine();
     EXPECT_TRUE(lineNames(Level::Warning, {"playerVehicles", "7"}));
     EXPECT_EQ(furrow::log::count(Level::Error), 0u);
@@ -235,7 +237,7 @@ TEST_F(GamePlayTest, MachineSwitchAndCameraResetReachTheirReceivers) {
     ASSERT_TRUE(driven->getComponent<furrow::VehicleController>()->acceptsInput);
     auto* machine = driven->addComponent<LevelProbe>();
     auto* camera = obj("/CameraRig/Camera")->addComponent<LevelProbe>();
-    Level_Manager::vehicle = 2;
+    GameState::get().vehicle = 2;
     manager().ActivateMachine();
     manager().ResetCamera();
     EXPECT_EQ(machine->machineSwitches, 1);

@@ -1,11 +1,13 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/MissionDescription.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/ui/Text.h"
 
 using furrow::log::Level;
+using game::GameState;
 using game::Level_Manager;
 using game::MissionDescription;
 using game::test::CoreTest;
@@ -34,22 +36,47 @@ TEST_F(CoreTest, InstanceIsRefreshedWhenTheSceneIsReloaded) {
     EXPECT_EQ(Level_Manager::instance(), nullptr);
 }
 
+// What the menus chose and the running instances belong to the engine: a new engine
+// (a new run, a new test) starts from the initial values, whatever the last one left.
+TEST_F(CoreTest, ANewEngineStartsFromTheInitialGameState) {
+    ASSERT_TRUE(loadScene(kManagerScene));
+    ASSERT_NE(Level_Manager::instance(), nullptr);
+    GameState& first = GameState::get();
+    first.levels = 12;
+    first.vehicle = 3;
+    first.activeObjectIdx = 4;
+    first.levelslection = true;
+    first.arrowTarget = engine.scene().find("/Managers");
+    {
+        furrow::Engine next(furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = dir_ / "next"});
+        const GameState& fresh = GameState::get();
+        EXPECT_NE(&fresh, &first);
+        EXPECT_EQ(fresh.levels, 8);
+        EXPECT_EQ(fresh.vehicle, 0);
+        EXPECT_EQ(fresh.activeObjectIdx, 0);
+        EXPECT_FALSE(fresh.levelslection);
+        EXPECT_FALSE(fresh.arrowTarget);
+        EXPECT_EQ(Level_Manager::instance(), nullptr);
+    }
+    EXPECT_EQ(GameState::get().levels, 12) << "the first engine's state is untouched";
+    EXPECT_NE(Level_Manager::instance(), nullptr);
+}
+
 TEST_F(CoreTest, LevelStateBindsByNameAndConstantsRefuseWrites) {
-    EXPECT_EQ(Level_Manager::levels, 8);
+    EXPECT_EQ(GameState::get().levels, 8);
     ASSERT_TRUE(loadScene(R"({"objects": [{"name": "Level", "components": [{"type": "Level_Manager",
         "fields": {"levels": 12, "vehicle": 2, "time": 90.5, "levelslection": true}}]}]})"));
-    EXPECT_EQ(Level_Manager::levels, 12);
+    EXPECT_EQ(GameState::get().levels, 12);
     // The set-up on awake starts every level on vehicle 0 with no time used.
-    EXPECT_EQ(Level_Manager::vehicle, 0);
-    EXPECT_FLOAT_EQ(Level_Manager::time, 0.0f);
-    EXPECT_TRUE(Level_Manager::levelslection);
-    Level_Manager::levelslection = false;
+    EXPECT_EQ(GameState::get().vehicle, 0);
+    EXPECT_FLOAT_EQ(GameState::get().time, 0.0f);
+    EXPECT_TRUE(GameState::get().levelslection);
 
     auto& manager = *Level_Manager::instance();
     EXPECT_EQ(furrow::setFieldNow(manager, "vehicle", 2), "");
     EXPECT_EQ(furrow::setFieldNow(manager, "time", 90.5), "");
-    EXPECT_EQ(Level_Manager::vehicle, 2);
-    EXPECT_FLOAT_EQ(Level_Manager::time, 90.5f);
+    EXPECT_EQ(GameState::get().vehicle, 2);
+    EXPECT_FLOAT_EQ(GameState::get().time, 90.5f);
     std::string error = furrow::setFieldNow(manager, "Total_Levels", 5);
     EXPECT_NE(error.find("Level_Manager.Total_Levels"), std::string::npos) << error;
     EXPECT_EQ(furrow::getField(manager, "Total_Levels"), 29);
@@ -68,21 +95,21 @@ TEST_F(CoreTest, MissionPanelFollowsTheLevelAndShowsNothingBeyondTheTable) {
     auto* description = panel->addComponent<MissionDescription>();
     description->ObjectiveTextFields = mission;
     description->reward = reward;
-    Level_Manager::levels = 3;
+    GameState::get().levels = 3;
     engine.runFrames(1);
     EXPECT_EQ(mission->text, "Now let's Drive Machine And Loaded on Truck");
     EXPECT_EQ(reward->text, "$ 0500");
 
     for (int level : {30, -1}) {
         furrow::log::clearCapture();
-        Level_Manager::levels = level;
+        GameState::get().levels = level;
         engine.runFrames(5);
         EXPECT_EQ(mission->text, "") << level;
         EXPECT_EQ(reward->text, "") << level;
         EXPECT_EQ(furrow::log::count(Level::Warning), 1u);
         EXPECT_TRUE(lineNames(Level::Warning, {"MissionDescription", "/StartPanel", "levels", std::to_string(level)}));
     }
-    Level_Manager::levels = 24;
+    GameState::get().levels = 24;
     engine.runFrames(1);
     EXPECT_EQ(mission->text, "Harvest The Corn Field and Deliver sell some Animals in City");
     EXPECT_EQ(reward->text, "$ 2400");

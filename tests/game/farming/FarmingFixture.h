@@ -25,12 +25,7 @@ inline const std::filesystem::path kFarmingData = FURROW_SOURCE_DIR "/tests/game
 class FarmingTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:
     FarmingTest()
-        : EngineFolder("furrow-farming", furrow::EngineOptions{.assetsDir = kFarmingData}) {
-        Level_Manager::levels = 8;
-    }
-    ~FarmingTest() override {
-        Level_Manager::levels = 8;
-    }
+        : EngineFolder("furrow-farming", furrow::EngineOptions{.assetsDir = kFarmingData}) {}
 
     void loadFarmScene() {
         ASSERT_TRUE(engine.loadSceneFileNow(kFarmingData / "scenes/FarmField.json", "GamePlay", 5));

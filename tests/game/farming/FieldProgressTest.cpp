@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FarmingFixture.h"
+#include "game/core/GameState.h"
 
 namespace game::test {
 namespace {
@@ -20,7 +21,7 @@ class FieldProgress : public FarmingTest, public ::testing::WithParamInterface<P
 
 TEST_P(FieldProgress, IsTheShareOfWorkedTiles) {
     const ProgressCase& c = GetParam();
-    Level_Manager::levels = c.level;
+    GameState::get().levels = c.level;
     Field_Manager& field = makeField(c.tiles, CropStatus::Plained);
     engine.runFrames(1);
     for (int i = 0; i < c.worked; ++i) tile(field, i).ChangeCondition();

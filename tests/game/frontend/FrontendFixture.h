@@ -47,12 +47,6 @@ protected:
         furrow::reachability().force(true);
     }
     ~FrontendTest() override {
-        Level_Manager::levels = 8;
-        Level_Manager::vehicle = 0;
-        Level_Manager::character = 0;
-        Level_Manager::weapons = 0;
-        Level_Manager::levelslection = false;
-        My_Selection::activeObjectIdx = 0;
         furrow::AudioSystem::get().setListenerVolume(1.0f);
         furrow::reachability().force(std::nullopt);
     }

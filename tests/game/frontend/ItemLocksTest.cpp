@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/camera/CameraController.h"
+#include "game/core/GameState.h"
 #include "game/frontend/LockHandler.h"
 #include "game/frontend/ShipsSelection.h"
 #include "game/frontend/UI_Handler.h"
@@ -59,7 +60,7 @@ TEST_F(ItemLocksTest, OpeningTheLevelPanelHighlightsTheCurrentSlotAgain) {
     auto* menu = menuObject->addComponent<UI_Handler>();
     for (int i = 0; i < 5; ++i) menu->pressedImages.push_back(make("Pressed " + std::to_string(i), menuObject));
     menuObject->setActive(true);
-    Level_Manager::levels = 3;
+    GameState::get().levels = 3;
     begin(lock(UI_Type::Level_Selection, 5, 5));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(menu->pressedImages[i].get()->activeSelf(), i == 3);
 }
@@ -67,7 +68,7 @@ TEST_F(ItemLocksTest, OpeningTheLevelPanelHighlightsTheCurrentSlotAgain) {
 TEST_F(ItemLocksTest, AShipLockShowsItsPriceAndBuysTheShipWithCoins) {
     LockHandler* l = lock(UI_Type::Character_Selection, 1, 0);
     l->value = {0, 500, 800, 1200};
-    Level_Manager::vehicle = 1;
+    GameState::get().vehicle = 1;
     store().setInt("money", 700);
     begin(l);
     EXPECT_TRUE(l->check);
@@ -94,7 +95,7 @@ TEST_F(ItemLocksTest, AShipLockShowsItsPriceAndBuysTheShipWithCoins) {
 TEST_F(ItemLocksTest, ShortCoinsShowTheNoticeAndChangeNothing) {
     LockHandler* l = lock(UI_Type::Character_Selection, 1, 0);
     l->value = {0, 500};
-    Level_Manager::vehicle = 1;
+    GameState::get().vehicle = 1;
     store().setInt("money", 300);
     begin(l);
     l->BuyItem();
@@ -152,8 +153,8 @@ protected:
 };
 
 TEST_F(ShowroomFlightTest, TheCameraFliesUntilWithinTheOrbitDistanceThenTargetsTheBrowsedShip) {
-    Level_Manager::levels = 2;
-    Level_Manager::vehicle = 1;
+    GameState::get().levels = 2;
+    GameState::get().vehicle = 1;
     camera->setPosition({0.0f, 0.0f, 0.0f});
     flight->object().setActive(true);
     engine.runFrames(1);
@@ -169,7 +170,7 @@ TEST_F(ShowroomFlightTest, TheCameraFliesUntilWithinTheOrbitDistanceThenTargetsT
 }
 
 TEST_F(ShowroomFlightTest, ACameraJustOverTheOrbitDistanceMeasuresWholeUnitsAndStays) {
-    Level_Manager::levels = 0;
+    GameState::get().levels = 0;
     camera->setPosition({0.0f, 0.0f, -10.9f});
     controller->setEnabled(false);   // as a previous flight leaves it
     flight->object().setActive(true);
@@ -180,7 +181,7 @@ TEST_F(ShowroomFlightTest, ACameraJustOverTheOrbitDistanceMeasuresWholeUnitsAndS
 }
 
 TEST_F(ShowroomFlightTest, NextAndPreviousWrapAroundThePositions) {
-    Level_Manager::levels = 2;
+    GameState::get().levels = 2;
     flight->object().setActive(true);
     engine.runFrames(1);
     flight->NextShip();
@@ -209,17 +210,17 @@ protected:
 TEST_F(StatisticBarsTest, StepsAlwaysStartFromTheBrowsedShip) {
     struct Case { int vehicle; bool next; int presses; int weapons; };
     for (Case c : {Case{0, false, 1, 3}, Case{0, false, 3, 3}, Case{3, true, 1, 0}, Case{1, true, 4, 2}}) {
-        Level_Manager::vehicle = c.vehicle;
+        GameState::get().vehicle = c.vehicle;
         for (int i = 0; i < c.presses; ++i) {
             engine.runFrames(1);
             c.next ? bars->NextCharacter() : bars->PrevCharacter();
         }
-        EXPECT_EQ(Level_Manager::weapons, c.weapons) << "vehicle " << c.vehicle;
+        EXPECT_EQ(GameState::get().weapons, c.weapons) << "vehicle " << c.vehicle;
     }
 }
 
 TEST_F(StatisticBarsTest, BarsEaseTowardTheBrowsedShipsStatistics) {
-    Level_Manager::vehicle = 2;
+    GameState::get().vehicle = 2;
     engine.runFrames(1);
     // One frame moves a share 2/60 of the way.
     EXPECT_NEAR(bars->details[0].get()->value(), 30.0f * 2.0f / 60.0f, 1e-3f);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/camera/CameraController.h"
+#include "game/core/GameState.h"
 #include "game/frontend/UI_Handler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -141,9 +142,9 @@ TEST_F(MainMenuTest, LevelNextWrapsOnceIntoTheFiveSlotsAndHighlightsOnlyTheChose
     begin();
     struct Case { int levels, step, slot; };
     for (Case c : {Case{4, 1, 0}, Case{0, -1, 4}, Case{8, 1, 4}, Case{8, -1, 2}, Case{2, 1, 3}}) {
-        Level_Manager::levels = c.levels;
+        GameState::get().levels = c.levels;
         menu->Level_Next(c.step);
-        EXPECT_EQ(Level_Manager::levels, c.slot) << c.levels << " + " << c.step;
+        EXPECT_EQ(GameState::get().levels, c.slot) << c.levels << " + " << c.step;
         for (int i = 0; i < UI_Handler::kLevelSlots; ++i) {
             EXPECT_EQ(shown(menu->pressedImages[i]), i == c.slot);
             EXPECT_EQ(shown(menu->LevelImages[i]), i == c.slot);
@@ -152,12 +153,12 @@ TEST_F(MainMenuTest, LevelNextWrapsOnceIntoTheFiveSlotsAndHighlightsOnlyTheChose
 }
 
 TEST_F(MainMenuTest, LevelSelectionOnReturnOpensStraightOnTheLevelPanelOnce) {
-    Level_Manager::levelslection = true;
+    GameState::get().levelslection = true;
     begin();
     EXPECT_FALSE(panel(0));
     EXPECT_TRUE(panel(1));
     EXPECT_FALSE(shown(menu->privacyBTN));
-    EXPECT_FALSE(Level_Manager::levelslection);
+    EXPECT_FALSE(GameState::get().levelslection);
 }
 
 TEST_F(MainMenuTest, ShipBrowsingWrapsAndLeavingRestoresTheLastOwnedShip) {
@@ -168,21 +169,21 @@ TEST_F(MainMenuTest, ShipBrowsingWrapsAndLeavingRestoresTheLastOwnedShip) {
     EXPECT_TRUE(panel(2));
 
     menu->NextShip();
-    EXPECT_EQ(Level_Manager::vehicle, 1);
+    EXPECT_EQ(GameState::get().vehicle, 1);
     EXPECT_EQ(menu->shipIndex, 0) << "browsing onto an unowned ship keeps the owned one";
     menu->OnShipSelect();
     EXPECT_TRUE(shown(menu->characterLockPanel));
     EXPECT_TRUE(panel(2));
     menu->OnBack_Character_Clicked();
-    EXPECT_EQ(Level_Manager::vehicle, 0);
+    EXPECT_EQ(GameState::get().vehicle, 0);
     EXPECT_TRUE(panel(0));
     EXPECT_FALSE(panel(2));
 
     menu->PrevShip();
-    EXPECT_EQ(Level_Manager::vehicle, 2);
+    EXPECT_EQ(GameState::get().vehicle, 2);
     EXPECT_EQ(menu->shipIndex, 2);
     menu->NextShip();
-    EXPECT_EQ(Level_Manager::vehicle, 0);
+    EXPECT_EQ(GameState::get().vehicle, 0);
     EXPECT_EQ(menu->shipIndex, 0);
 
     menu->OnShipNavigation();
@@ -292,7 +293,7 @@ TEST_F(MainMenuTest, ShowroomCameraApproachesAtItsSpeedOrHandsTheShipToTheOrbitC
         << "the approach stops on the ship";
 
     menu->distance = 5.0f;
-    Level_Manager::vehicle = 2;
+    GameState::get().vehicle = 2;
     engine.runFrames(1);
     EXPECT_TRUE(controller->enabled());
     EXPECT_EQ(controller->target.get(), menu->shipsPositions[2].get());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/core/GameState.h"
 #include "game/frontend/SliderMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollBar.h"
@@ -49,7 +50,7 @@ protected:
 };
 
 TEST_F(SlideMenuTest, FiveSlidesOwnTheirBandsAndTheMenuGlidesToTheCurrentLevel) {
-    Level_Manager::levels = 3;
+    GameState::get().levels = 3;
     SliderMenu* m = menu(5);
     begin(m);
     EXPECT_FLOAT_EQ(m->ScrollSteps, 0.25f);
@@ -62,11 +63,11 @@ TEST_F(SlideMenuTest, FiveSlidesOwnTheirBandsAndTheMenuGlidesToTheCurrentLevel) 
     // On a touch screen too: the settle toward a slide does not hold the glide short.
     engine.runSeconds(3.0);
     EXPECT_NEAR(value(m), 0.75f, 1e-3f);
-    EXPECT_EQ(Level_Manager::levels, 3);
+    EXPECT_EQ(GameState::get().levels, 3);
 }
 
 TEST_F(SlideMenuTest, TheButtonsStopAtTheEndsAndADragTakesOverTheTarget) {
-    Level_Manager::levels = 0;
+    GameState::get().levels = 0;
     SliderMenu* m = menu(5);
     begin(m);
     m->PreviousButton();
@@ -82,7 +83,7 @@ TEST_F(SlideMenuTest, TheButtonsStopAtTheEndsAndADragTakesOverTheTarget) {
     engine.runSeconds(3.0);
     EXPECT_NEAR(value(m), 0.25f, 1e-3f) << "released, the bar settles on the nearest slide";
     EXPECT_NEAR(m->k, 0.25f, 1e-3f);
-    EXPECT_EQ(Level_Manager::levels, 1);
+    EXPECT_EQ(GameState::get().levels, 1);
 
     engine.input().setTouchCount(1);   // a finger on the screen holds the bar where it is
     m->HorizontalScrollBar.get()->setValue(0.6f);
@@ -92,12 +93,12 @@ TEST_F(SlideMenuTest, TheButtonsStopAtTheEndsAndADragTakesOverTheTarget) {
 }
 
 TEST_F(SlideMenuTest, TheCentredSlideGrowsInFrontAndItsNeighboursShrink) {
-    Level_Manager::levels = 0;
+    GameState::get().levels = 0;
     SliderMenu* m = menu(5);
     m->DesktopPlatform = true;   // no snapping: the bar stays at 0.6
     m->HorizontalScrollBar.get()->setValue(0.6f);
     begin(m);
-    EXPECT_EQ(Level_Manager::levels, 2);
+    EXPECT_EQ(GameState::get().levels, 2);
     const float expected[] = {0.96f, 0.99f, 1.04f, 0.99f, 0.96f};   // one step of 0.2 from 1
     for (int i = 0; i < 5; ++i) {
         SceneObject* s = slide(m, i);
@@ -118,7 +119,7 @@ TEST_F(SlideMenuTest, TheCentredSlideGrowsInFrontAndItsNeighboursShrink) {
 
 TEST_F(SlideMenuTest, TheCarSelectionMenuAlwaysLaysOutFixedSlides) {
     SliderMenu* m = menu(5, SliderMenu::kCarSelectionName);
-    Level_Manager::levels = 0;
+    GameState::get().levels = 0;
     begin(m);
     EXPECT_FALSE(m->IsLevelPanel);
     EXPECT_FLOAT_EQ(m->Element_Scale, 1.0f);
@@ -131,7 +132,7 @@ TEST_F(SlideMenuTest, TheCarSelectionMenuAlwaysLaysOutFixedSlides) {
 }
 
 TEST_F(SlideMenuTest, ASingleSlideStaysCentredWithoutDividingByZero) {
-    Level_Manager::levels = 8;
+    GameState::get().levels = 8;
     SliderMenu* m = menu(1);
     begin(m);
     m->NextButton();
@@ -139,7 +140,7 @@ TEST_F(SlideMenuTest, ASingleSlideStaysCentredWithoutDividingByZero) {
     EXPECT_TRUE(std::isfinite(m->ScrollSteps));
     EXPECT_FLOAT_EQ(m->k, 0.0f);
     EXPECT_FLOAT_EQ(value(m), 0.0f);
-    EXPECT_EQ(Level_Manager::levels, 0);
+    EXPECT_EQ(GameState::get().levels, 0);
     EXPECT_TRUE(slide(m, 0)->getComponent<furrow::ui::Button>()->interactable);
     EXPECT_NEAR(slide(m, 0)->localScale().x, 1.2f, 1e-4f);
 }

@@ -2,6 +2,7 @@
 // text, browsing with its camera steps, the delayed start and the paint textures.
 #include <gtest/gtest.h>
 
+#include "game/core/GameState.h"
 #include "game/frontend/My_Selection.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -132,7 +133,7 @@ TEST_F(ShowroomTest, OwnedOrUnbuyableVehiclesAreNeverSoldAgain) {
     store().setInt("Gun2", 1);
     begin();
     for (int v : {0, 1}) {   // vehicle 0 is outside the buyable range, vehicle 1 is owned
-        My_Selection::activeObjectIdx = v;
+        GameState::get().activeObjectIdx = v;
         sel->ShowDialogs();
         EXPECT_EQ(store().getInt("money"), 5000) << v;
         EXPECT_TRUE(shown(sel->GunPenal));
@@ -158,7 +159,7 @@ TEST_F(ShowroomTest, BrowsingStopsAtBothEndsAndTurnsTheArrowsOff) {
     begin();
     browseTo(6);   // two presses past the end
     EXPECT_EQ(sel->browsed(), 4);
-    EXPECT_EQ(My_Selection::activeObjectIdx, 4);
+    EXPECT_EQ(GameState::get().activeObjectIdx, 4);
     EXPECT_TRUE(shown(sel->GunList[4]));
     EXPECT_FALSE(shown(sel->GunList[3]));
     EXPECT_TRUE(shown(sel->Specifications[4]));
@@ -167,7 +168,7 @@ TEST_F(ShowroomTest, BrowsingStopsAtBothEndsAndTurnsTheArrowsOff) {
 
     for (int i = 0; i < 6; ++i) sel->PreviousVehicle();
     EXPECT_EQ(sel->browsed(), 0);
-    EXPECT_EQ(My_Selection::activeObjectIdx, 0);
+    EXPECT_EQ(GameState::get().activeObjectIdx, 0);
     EXPECT_TRUE(shown(sel->GunList[0]));
     EXPECT_FALSE(sel->leftButton.get()->interactable);
     EXPECT_TRUE(sel->rightButton.get()->interactable);
@@ -218,7 +219,7 @@ TEST_F(ShowroomTest, TheDelayedStartFillsInTenSecondsAndThenPlays) {
 // A return visit shows vehicle 0 and acts on it, whatever was browsed last time.
 TEST_F(ShowroomTest, AReturnVisitPlaysTheVehicleItShows) {
     store().setInt("money", 1000);
-    My_Selection::activeObjectIdx = 3;   // left over from an earlier visit
+    GameState::get().activeObjectIdx = 3;   // left over from an earlier visit
     begin();
     EXPECT_FALSE(sel->locked());
     sel->Play();

@@ -1,10 +1,12 @@
 #include "GuidanceFixture.h"
+#include "game/core/GameState.h"
 #include "game/guidance/DetectionMine.h"
 #include "game/util/GrowAndShrink.h"
 #include "platform/anim/StateAnimator.h"
 
 using furrow::log::Level;
 using game::DetectionMine;
+using game::GameState;
 using game::GrowAndShrink;
 using game::test::GuidanceTest;
 
@@ -30,7 +32,6 @@ protected:
         hud->setActive(true);
         engine.runFrames(1);   // start: the instance registers
     }
-    ~HintScene() override { DetectionMine::m_instance = nullptr; }
 
     furrow::SceneObject* button(int i) { return mine->m_Buttons[static_cast<std::size_t>(i)].get(); }
     // Pulsing: the button's scale changes from frame to frame.
@@ -78,18 +79,18 @@ TEST_F(HintScene, InfoPanelFollowsTheAnimateParameter) {
 }
 
 TEST_F(HintScene, TheFirstInstanceStaysAndADisabledOneLeavesNoInstance) {
-    EXPECT_EQ(DetectionMine::m_instance.get(), mine);
+    EXPECT_EQ(GameState::get().running<DetectionMine>().get(), mine);
     auto* second = make("SecondHud")->addComponent<DetectionMine>();
     engine.runFrames(1);
-    EXPECT_EQ(DetectionMine::m_instance.get(), mine);
+    EXPECT_EQ(GameState::get().running<DetectionMine>().get(), mine);
     second->setEnabled(false);
-    EXPECT_EQ(DetectionMine::m_instance.get(), mine) << "only the registered instance gives up its place";
+    EXPECT_EQ(GameState::get().running<DetectionMine>().get(), mine) << "only the registered instance gives up its place";
 
     DetectionMine::startBlinking(button(1), nullptr);
     mine->setEnabled(false);
     mine->setEnabled(true);
     engine.runFrames(1);
-    EXPECT_EQ(DetectionMine::m_instance.get(), nullptr) << "no second start-up";
+    EXPECT_EQ(GameState::get().running<DetectionMine>().get(), nullptr) << "no second start-up";
 
     // With no instance the hint calls reach nothing: no new pulse starts and the one
     // running goes on; the player sees no error.

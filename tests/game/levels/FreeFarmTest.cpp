@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "game/core/SettingsKeys.h"
 #include "game/farming/Crop_Entity.h"
@@ -284,11 +285,10 @@ TEST_F(FreeFarmTest, TheBoardNamesEachFieldsJobAndTheArrowPointsAtWhatItNeeds) {
 }
 
 TEST_F(FreeFarmTest, TheStoryLevelsShortcutDoesNotFinishAFarmStageEarly) {
-    Level_Manager::levels = 5;   // the level whose fields jump to 100 % past 71 %
+    GameState::get().levels = 5;   // the level whose fields jump to 100 % past 71 %
     build(CropStatus::Plained);
     farm->stageDone = 100.0f;
     work(3);
-    Level_Manager::levels = 8;
     EXPECT_FLOAT_EQ(field->CurrentProgress, 75.0f);
     EXPECT_EQ(field->cropStatus, CropStatus::Plained);
 }

@@ -2,6 +2,7 @@
 // order, one per frame, score and level end as each member tables them, the pause
 // gate, and short scene arrays.
 #include "LevelsFixture.h"
+#include "game/core/GameState.h"
 #include "game/core/MissionDescription.h"
 #include "game/farming/FieldProgressBars.h"
 #include "game/farming/TrolleyLoad.h"
@@ -83,7 +84,7 @@ TEST_F(LevelsTest, L1ScriptIgnoresTheWrongMachineAndEndsWith500AfterTheField) {
         l.Progress_Slider = &bar;
     });
     engine.runFrames(1);
-    EXPECT_EQ(L1_Script::instance.get(), &s);
+    EXPECT_EQ(GameState::get().running<L1_Script>().get(), &s);
     EXPECT_EQ(FieldProgressBars::bar(FieldProgressBars::Work::FieldWork), &bar);
     EXPECT_TRUE(effectShown(plough));
 

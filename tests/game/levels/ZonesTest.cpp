@@ -1,5 +1,6 @@
 // Trigger zones, the shared marker, the checkpoint chain and the direction arrow.
 #include "LevelsFixture.h"
+#include "game/core/GameState.h"
 #include "game/levels/DetectTrigger.h"
 #include "game/levels/DetectTriggerTag.h"
 #include "game/levels/DirectionalArrow.h"
@@ -88,12 +89,12 @@ TEST_F(LevelsTest, CheckpointChainEndsOnFinalPoint) {
         m.finalPoint = final;
     });
     engine.runFrames(1);
-    EXPECT_EQ(My_CheckPoints::instance.get(), &c);
-    EXPECT_EQ(DirectionalArrow::target.get(), points[0]);
+    EXPECT_EQ(GameState::get().running<My_CheckPoints>().get(), &c);
+    EXPECT_EQ(GameState::get().arrowTarget.get(), points[0]);
 
     c.CheckTriggerEnter();
     EXPECT_TRUE(points[1]->activeSelf());
-    EXPECT_EQ(DirectionalArrow::target.get(), points[1]);
+    EXPECT_EQ(GameState::get().arrowTarget.get(), points[1]);
     EXPECT_EQ(chain->child(0), points[0]);   // removed at the end of the frame
     engine.runFrames(1);
     EXPECT_EQ(chain->child(0), points[1]);
@@ -103,13 +104,13 @@ TEST_F(LevelsTest, CheckpointChainEndsOnFinalPoint) {
     c.CheckTriggerEnter();
     engine.runFrames(1);
     EXPECT_TRUE(points[2]->activeSelf());
-    EXPECT_EQ(DirectionalArrow::target.get(), points[2]);
+    EXPECT_EQ(GameState::get().arrowTarget.get(), points[2]);
     EXPECT_FALSE(final->activeSelf());
 
     c.CheckTriggerEnter();
     engine.runFrames(1);
     EXPECT_TRUE(final->activeSelf());
-    EXPECT_EQ(DirectionalArrow::target.get(), final);
+    EXPECT_EQ(GameState::get().arrowTarget.get(), final);
     EXPECT_EQ(chain->childCount(), 0u);
     EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Error, "checking"));
 }
@@ -128,12 +129,11 @@ TEST_F(LevelsTest, ArrowUpdateTargetNamesThePreviousTarget) {
     auto& arrow = add<DirectionalArrow>("Arrow", {}, nullptr, false);
     furrow::SceneObject* a = marker("A", true);
     furrow::SceneObject* b = marker("B", true);
-    DirectionalArrow::target = nullptr;
     arrow.UpdateTarget(a);
     EXPECT_TRUE(arrow.object().activeSelf());
     arrow.UpdateTarget(b);
     EXPECT_TRUE(furrow::log::contains(furrow::log::Level::Debug, "Now Targtet /A"));
-    EXPECT_EQ(DirectionalArrow::target.get(), b);
+    EXPECT_EQ(GameState::get().arrowTarget.get(), b);
 }
 
 }  // namespace

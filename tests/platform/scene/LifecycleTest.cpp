@@ -168,3 +168,36 @@ TEST_F(EngineFixture, TransformsComposeThroughParents) {
     child->setPosition({std::nanf(""), 0, 0});
     EXPECT_TRUE(log::contains(log::Level::Warning, "non-finite position"));
 }
+
+namespace {
+struct Tally {
+    int count = 0;
+};
+// Reads the engine's tally as its object is destroyed, the engine's own end included.
+class TallyReader : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "TallyReader";
+    static inline int lastSeen = -1;
+    void onDestroy() override { lastSeen = engine().state<Tally>().count; }
+};
+}  // namespace
+
+TEST(EngineState, EachEngineHasItsOwnFromFirstUseUntilItsLastObjectIsGone) {
+    log::setEchoToStderr(false);
+    const EngineOptions options{.dataDir = ::testing::TempDir() + "furrow-engine-state"};
+    TallyReader::lastSeen = -1;
+    {
+        Engine outer(options);
+        Tally& tally = outer.state<Tally>();
+        tally.count = 5;
+        EXPECT_EQ(&outer.state<Tally>(), &tally);
+        {
+            Engine inner(options);
+            EXPECT_EQ(engine().state<Tally>().count, 0) << "a new engine starts from the initial values";
+            engine().state<Tally>().count = 9;
+        }
+        EXPECT_EQ(engine().state<Tally>().count, 5);
+        outer.scene().createObject("reader")->addComponent<TallyReader>();
+    }
+    EXPECT_EQ(TallyReader::lastSeen, 5) << "destroy callbacks at the engine's end still reach its state";
+}
