@@ -19,6 +19,8 @@ RoutineRunner::RoutineRunner() : clock_(&fallbackClock_) {
     if (!g_runner) g_runner = this;
 }
 
+RoutineRunner::RoutineRunner(const Clock& clock) : clock_(&clock) {}
+
 RoutineRunner::~RoutineRunner() {
     stopAll();
     if (g_runner == this) g_runner = nullptr;
@@ -27,6 +29,7 @@ RoutineRunner::~RoutineRunner() {
 RoutineHandle RoutineRunner::start(Behaviour* owner, Routine routine) {
     auto h = routine.release();
     if (!h) return {};
+    h.promise().runner = this;
     std::uint64_t id = nextId_++;
     lastStarted_ = id;
     entries_.push_back({h, owner, id});
@@ -42,14 +45,13 @@ void RoutineRunner::resumeEntry(std::size_t index) {
     std::uint64_t outer = running_;
     running_ = id;
     auto h = e.handle;
-    ++iterating_;  // no compaction while a routine runs: indices must hold
+    ++iterating_;  // no compaction while a routine or the parent it wakes runs: indices must hold
     h.resume();
-    --iterating_;
     running_ = outer;
     // entries_ may have grown (reallocated): the index still holds, the reference not.
     Entry& after = entries_[index];
-    if (after.id != id || after.handle != h) return;
-    if (h.done() || after.stopRequested) {
+    if (after.id == id && after.handle == h && (h.done() || after.stopRequested)) {
+        const bool ended = h.done() && !after.stopRequested;
         if (h.promise().error) {
             try {
                 std::rethrow_exception(h.promise().error);
@@ -61,8 +63,20 @@ void RoutineRunner::resumeEntry(std::size_t index) {
             }
         }
         finish(index);
+        if (ended) resumeParentOf(id);
     }
+    --iterating_;
     if (!iterating_) compact();
+}
+
+// A parent waiting on a child that ran to its end goes on at once, in the same pass.
+void RoutineRunner::resumeParentOf(std::uint64_t childId) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.handle || e.stopRequested) continue;
+        const auto& p = e.handle.promise();
+        if (p.kind == WaitKind::Child && p.childId == childId) return resumeEntry(i);
+    }
 }
 
 void RoutineRunner::finish(std::size_t index) {
@@ -179,9 +193,14 @@ void RoutineRunner::resumeEndOfFrame(const Clock& clock) {
 
 namespace wait {
 namespace {
+const Clock& clockOf(Routine::Handle h) {
+    auto* runner = h.promise().runner;
+    return (runner ? *runner : RoutineRunner::current()).clock();
+}
+
 void suspendAs(Routine::Handle h, WaitKind kind, double wake = 0.0) {
     auto& p = h.promise();
-    const Clock& c = RoutineRunner::current().clock();
+    const Clock& c = clockOf(h);
     p.kind = kind;
     p.wakeTime = wake;
     p.suspendFrame = c.frameCount;
@@ -191,10 +210,10 @@ void suspendAs(Routine::Handle h, WaitKind kind, double wake = 0.0) {
 
 void NextFrame::await_suspend(Routine::Handle h) const { suspendAs(h, WaitKind::NextFrame); }
 void Seconds::await_suspend(Routine::Handle h) const {
-    suspendAs(h, WaitKind::Seconds, RoutineRunner::current().clock().time + seconds);
+    suspendAs(h, WaitKind::Seconds, clockOf(h).time + seconds);
 }
 void RealSeconds::await_suspend(Routine::Handle h) const {
-    suspendAs(h, WaitKind::RealSeconds, RoutineRunner::current().clock().unscaledTime + seconds);
+    suspendAs(h, WaitKind::RealSeconds, clockOf(h).unscaledTime + seconds);
 }
 void EndOfFrame::await_suspend(Routine::Handle h) const { suspendAs(h, WaitKind::EndOfFrame); }
 void Until::await_suspend(Routine::Handle h) {
@@ -203,14 +222,18 @@ void Until::await_suspend(Routine::Handle h) {
 }
 }  // namespace wait
 
-void Routine::ChildAwaiter::await_suspend(Routine::Handle h) {
-    auto& runner = RoutineRunner::current();
-    // The child belongs to the parent's owner, so it dies with it.
-    Behaviour* owner = runner.runningOwner();
+bool Routine::ChildAwaiter::await_suspend(Routine::Handle h) {
     auto& p = h.promise();
+    auto& runner = p.runner ? *p.runner : RoutineRunner::current();
+    // The child belongs to the parent's owner, so it dies with it.
+    const std::uint64_t id = runner.start(runner.runningOwner(), std::move(child)).id;
+    // Marked as waiting only after the start: a child that ends before its first wait
+    // must not wake a parent that is still running.
+    if (!runner.isRunning({id})) return false;
     p.kind = WaitKind::Child;
     p.suspendFrame = runner.clock().frameCount;
-    p.childId = runner.start(owner, std::move(child)).id;
+    p.childId = id;
+    return true;
 }
 
 }  // namespace furrow

@@ -11,7 +11,9 @@
 //
 // A routine runs at once up to its first wait when started, then resumes in the
 // frame's routine pass (or at the end of the frame for wait::EndOfFrame). It dies with
-// its owner's deactivation or destruction. Pass coroutine arguments by value: a
+// its owner's deactivation or destruction. Awaiting a routine runs it as a child: the
+// parent goes on in the same pass in which the child ends, so a job split into steps
+// (co_await driveThere(); co_await pressMount();) loses no frame between them. Pass coroutine arguments by value: a
 // reference parameter may dangle by the time the routine resumes; for the same reason
 // never write a capturing lambda as a coroutine.
 //
@@ -32,6 +34,8 @@ namespace furrow {
 
 enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, Child };
 
+class RoutineRunner;
+
 class Routine {
 public:
     struct promise_type {
@@ -40,6 +44,7 @@ public:
         std::int64_t suspendFrame = 0;
         std::function<bool()> condition;
         std::uint64_t childId = 0;
+        RoutineRunner* runner = nullptr;   // the runner that started it: its clock, its children
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -85,7 +90,13 @@ class RoutineRunner {
 public:
     static RoutineRunner& current();
     RoutineRunner();
+    // A runner of its own, for routines outside any behaviour that its holder resumes
+    // at a moment of its choosing; it never becomes the current one, so behaviours'
+    // routines started meanwhile still go to the engine's.
+    explicit RoutineRunner(const Clock& clock);
     ~RoutineRunner();
+    RoutineRunner(const RoutineRunner&) = delete;
+    RoutineRunner& operator=(const RoutineRunner&) = delete;
 
     RoutineHandle start(Behaviour* owner, Routine routine);
     void stop(RoutineHandle handle);
@@ -112,6 +123,7 @@ private:
         bool stopRequested = false;
     };
     void resumeEntry(std::size_t index);
+    void resumeParentOf(std::uint64_t childId);
     void finish(std::size_t index);
     void compact();
     bool due(const Routine::promise_type& p, const Clock& clock) const;
@@ -168,7 +180,8 @@ struct Until {
 struct Routine::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
+    // false (go on at once) when the child ended before its first wait.
+    bool await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
