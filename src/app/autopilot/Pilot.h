@@ -18,6 +18,12 @@
 //  6. any field the carried machine can still work: work it to the end.
 // Everything it decides is a function of what it sees, so a run is as deterministic
 // as the game. With FURROW_AUTOPILOT_TRACE set it logs its pose twice a second.
+//
+// Choosing and doing are apart: each look picks a job (decide), and each job is a
+// routine that reads top to bottom (drive into the zone, stop and press "Mount") on a
+// runner of the pilot's own, resumed once in every running frame before the frame is
+// stepped. Every step of a job acts exactly once per frame it runs in, so splitting a
+// job into steps changes no frame of a run.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -27,6 +33,7 @@
 
 #include "app/autopilot/Driving.h"
 #include "app/autopilot/Sight.h"
+#include "platform/routine/Routine.h"
 
 namespace furrow::app {
 
@@ -100,19 +107,53 @@ public:
 
 private:
     enum class Job { None, Fetch, Drop, SwitchOn, Sweep, Visit, Wait };
+    // Where a loose machine stands and how near its point counts as inside its zone.
+    struct MountPoint {
+        glm::vec2 at;
+        float inside;
+    };
+
     void decide();
     void decideOnFarm();
     void fetch(int type);
     void sweep(const SeenField& f);
     void visit(SceneObject* place, float reach, const std::string& kind);
+    // Takes up a job unless it is the one under way; its routine starts with the next act.
+    void startJob(Job job, std::string what, Routine routine);
+    void giveRoutine(Routine routine);
     void act(float dt);
+    void checkGuide(std::int64_t frame);
+
+    // The jobs. Each step acts once in every frame it runs and ends, without acting, in
+    // the frame in which the next step is to act.
+    Routine holdStill();
+    Routine fetchJob(int type);
+    Routine driveInto(int type, float share);
+    Routine stopAndPressMount(int type, float share);
+    Routine dropJob();
+    Routine driveClearOfMachines();
+    Routine stopAndDrop();
+    Routine switchOnJob();
+    Routine sweepJob();
+    Routine followPasses();
+    Routine tileByTile();
+    Routine visitJob();
+    Routine backOff(glm::vec2 point);
+
+    // What the jobs see and do.
     Pose pose() const;
     const SeenMachine* machineOfType(int type) const;
+    std::optional<MountPoint> mountPoint(int type, float share) const;
+    std::optional<glm::vec2> awayFromMachines() const;
     bool carriesWorkFor(const SeenField& f) const;
     const SeenField* fieldToWork(bool toTheEnd) const;
+    const SeenField* sweptField() const;
+    float trail() const;
+    SweepPlan planOver(const SeenField& f) const;
     const SeenPlace* placeToVisit() const;
-    void startJob(Job job, std::string what);
-    void checkGuide(std::int64_t frame);
+    void followTarget();
+    void stepToNearestTile(const SeenField& f);
+    bool pressMount();
 
     Engine& engine_;
     Hands& hands_;
@@ -122,30 +163,30 @@ private:
     Outcome outcome_ = Outcome::Playing;
     std::int64_t nextLook_ = 0;
     bool dismissed_ = false;
+    // Frames of the last click, press of "Mount" and farm key, kept across jobs.
     std::int64_t lastClickFrame_ = -1000;
+    std::int64_t lastTap_ = -1000;
+    std::int64_t lastFarmTap_ = -1000;
+    int switchTries_ = 0;   // clicks on the machine switch over the whole level
+    int farmField_ = -1;
 
+    // The job under way and what it is about, as the arrow check and the report see it.
     Job job_ = Job::None;
     std::string task_ = "start";
     std::int64_t jobSince_ = 0;
     int fetchType_ = -1;
     Ref<SceneObject> target_;
-    glm::vec2 targetPoint_{0.0f};
+    glm::vec2 targetPoint_{0.0f};   // the place visited, refreshed at every look
     float targetReach_ = 1.5f;
-    int mountTries_ = 0;
-    std::int64_t lastTap_ = -1000;
-    // Sweeping.
     Ref<SceneObject> sweepField_;
-    SweepPlan plan_;
-    std::size_t untouchedAtPlan_ = 0;
-    int replans_ = 0;
-    bool greedy_ = false;
-    // Visiting: time spent at the place without it counting; then back out.
-    float atPlaceFor_ = 0.0f;
-    float backOffLeft_ = 0.0f;
-    glm::vec2 backOffPoint_{0.0f};
-    int switchTries_ = 0;
-    int farmField_ = -1;
-    std::int64_t lastFarmTap_ = -1000;
+
+    // The job's routine and what it reads in the frame it runs.
+    RoutineRunner jobs_;
+    Routine nextJob_;
+    Pose pose_;
+    float dt_ = 0.0f;
+    std::int64_t frame_ = 0;
+
     GuideCheck guide_;
     std::int64_t guideJobChecked_ = -1;
     bool firstRunChecked_ = false;
