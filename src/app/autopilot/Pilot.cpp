@@ -31,6 +31,8 @@ constexpr std::int64_t kGuideSettle = 30;     // frames a job runs before the ar
 constexpr std::int64_t kTraceEvery = 30;      // frames between trace lines
 constexpr float kFieldEnough = 85.0f;         // % a field counts as done for now; objectives ask a little over 70
 constexpr float kMarkerPenalty = 1.0f;        // metres added to a marker's distance: the zone it stands on is the better aim
+constexpr float kProbeHeight = 0.3f;          // metres above the vehicle's origin at which it looks for obstacles
+constexpr std::size_t kMissesKept = 4;        // arrow misses quoted in the report
 
 // Buttons and keys. After a press the pilot looks again a few frames later rather than
 // waiting for its next look, so that it does not press twice for one effect.
@@ -164,7 +166,7 @@ LevelPilot::LevelPilot(Engine& engine, Hands& hands, bool idle, DriverProfile pr
         PhysicsWorld* world = PhysicsWorld::find(engine_);
         if (!world || !sight_.vehicle) return maxDistance;
         RayQuery q;
-        q.origin = glm::vec3(from.x, sight_.vehicle->position().y + 0.3f, from.y);
+        q.origin = glm::vec3(from.x, sight_.vehicle->position().y + kProbeHeight, from.y);
         q.direction = glm::vec3(dir.x, 0.0f, dir.y);
         q.maxDistance = maxDistance;
         q.hitTriggers = false;
@@ -697,7 +699,7 @@ void LevelPilot::checkGuide(std::int64_t frame) {
     auto* guide = game::GameState::get().running<game::ObjectiveGuide>().get();
     auto miss = [&](std::string what) {
         ++guide_.missed;
-        if (guide_.misses.size() < 4) guide_.misses.push_back(std::move(what));
+        if (guide_.misses.size() < kMissesKept) guide_.misses.push_back(std::move(what));
     };
     if (!firstRunChecked_ && dismissed_) {
         firstRunChecked_ = true;
