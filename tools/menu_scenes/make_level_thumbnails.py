@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws a map thumbnail of each level for its card in the level list, seen from above:
 the shared world (grass, roads, lanes, buildings) from scenes/GamePlay.json and the
-level's own fields, zones, checkpoints and machines from levels/LevelNN.json, framed on
+level's own fields, zones and pads, checkpoints, machines and scenery (a pond, a hedge,
+trees, bales) from levels/LevelNN.json, framed on
 what the level uses. Deterministic; run it after the campaign tool.
 
     tools/menu_scenes/make_level_thumbnails.py [ASSETS_DIR]
@@ -17,6 +18,9 @@ GRASS, ROAD, DIRT, BUILDING, ROOF = (95, 154, 69), (96, 98, 104), (155, 122, 82)
 STATUS = {"Cleared": (170, 140, 96), "Plowed": (120, 84, 52), "Seeded": (136, 104, 66), "Watered": (92, 70, 50),
           "Sprayed": (84, 140, 62), "Riped": (224, 190, 76), "Cultivated": (200, 176, 100)}
 ZONE, CHECK, MACHINE = (255, 210, 64), (64, 192, 255), (240, 120, 40)
+WATER, HEDGE, TREE, HAY = (63, 143, 216), (47, 122, 53), (40, 100, 45), (226, 198, 107)
+# A level's own scenery by material: what a player would see of it from above.
+SCENERY = {"water": WATER, "leaf": HEDGE, "roof": ROOF, "zone": ZONE, "orange": MACHINE}
 BUILDINGS = {"world/house": (8, 7), "world/barn": (12, 16), "world/tower": (10, 10)}
 
 
@@ -85,8 +89,24 @@ def level_things(path, yard):
         if name in yard:
             x, z = yard[name]
             rects.append((x, z, 3, 1.5, MACHINE)); points.append((x, z))
-    for o, (x, z), _ in walk(level):
+    blobs = []
+    for o, (x, z), yaw in walk(level):
         comps = o.get("components", [])
+        mesh = next((c for c in comps if c.get("type") == "MeshRenderer"), None)
+        scale = o.get("scale")
+        if mesh and scale and len(scale) == 3:
+            names = [os.path.splitext(os.path.basename(m))[0] for m in mesh.get("fields", {}).get("materials", [])]
+            colour = next((SCENERY[n] for n in names if n in SCENERY), None)
+            if colour:
+                hx, hz = scale[0] / 2, scale[2] / 2
+                if round(yaw / 90) % 2 == 1: hx, hz = hz, hx
+                if mesh.get("fields", {}).get("mesh") == "Cylinder":
+                    blobs.append((x, z, max(hx, hz), colour))
+                else:
+                    rects.append((x, z, hx, hz, colour))
+                # A pad is where the level sends the player: frame it.
+                if colour == ZONE: points.append((x, z))
+            continue
         manager = next((c for c in comps if c.get("type") == "Field_Manager"), None)
         if manager:
             # A field's tiles come in one or more repeated blocks, each at its own offset.
@@ -106,7 +126,11 @@ def level_things(path, yard):
             dots.append((x, z, 3.5, CHECK)); points.append((x, z))
         elif t.startswith("machines/"):
             rects.append((x, z, 3, 1.5, MACHINE)); points.append((x, z))
-    return rects, dots, points
+        elif t == "world/tree":
+            blobs.append((x, z, 2.0, TREE))
+        elif t == "world/bale":
+            blobs.append((x, z, 0.8, HAY))
+    return rects, dots, points, blobs
 
 
 def frame(points):
@@ -119,7 +143,7 @@ def frame(points):
     return (lo_x + hi_x) / 2, (lo_z + hi_z) / 2, scale
 
 
-def draw(out, world, trees, rects, dots, view):
+def draw(out, world, trees, rects, dots, blobs, view):
     cx, cz, scale = view
     img = bytearray(bytes(GRASS) * (W * H))
     def to_px(x, z):
@@ -138,15 +162,17 @@ def draw(out, world, trees, rects, dots, view):
                 d = math.hypot(px - px0, py - py0)
                 if rp - 2.2 <= d <= rp:
                     img[(py * W + px) * 3:(py * W + px) * 3 + 3] = bytes(colour)
-    for r in world: fill(*r)
-    for x, z, r, colour in trees:
+    def blob(x, z, r, colour):
         px0, py0 = to_px(x, z)
         rp = max(r / scale, 2)
         for py in range(max(0, int(py0 - rp)), min(H, int(py0 + rp + 1))):
             for px in range(max(0, int(px0 - rp)), min(W, int(px0 + rp + 1))):
                 if math.hypot(px - px0, py - py0) <= rp:
                     img[(py * W + px) * 3:(py * W + px) * 3 + 3] = bytes(colour)
+    for r in world: fill(*r)
+    for t in trees: blob(*t)
     for r in rects: fill(*r)
+    for b in blobs: blob(*b)
     for d in dots: disc(*d)
     # A thin frame, so the map reads as a picture on any card colour.
     for px in range(W):
@@ -162,9 +188,9 @@ def main():
     world, trees, yard = shared_world()
     levels = sorted(f for f in os.listdir(os.path.join(ASSETS, "levels")) if f.startswith("Level") and f.endswith(".json"))
     for i, name in enumerate(levels):
-        rects, dots, points = level_things(os.path.join(ASSETS, "levels", name), yard)
+        rects, dots, points, blobs = level_things(os.path.join(ASSETS, "levels", name), yard)
         out = os.path.join(ASSETS, "textures", "menu", "levels", "level%02d.png" % (i + 1))
-        draw(out, world, trees, rects, dots, frame(points))
+        draw(out, world, trees, rects, dots, blobs, frame(points))
     print("wrote %d level thumbnails under %s" % (len(levels), os.path.join(ASSETS, "textures", "menu", "levels")))
 
 
