@@ -26,6 +26,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetRect.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelPose.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/window/SceneDraw.h"
 #include "platform/window/WindowHost.h"
@@ -675,6 +677,65 @@ TEST_F(WindowFixture, APlainPanelIsRoundedAndCastsASoftShadow) {
     EXPECT_EQ(far, glm::u8vec4(255, 255, 255, 255));
     EXPECT_LT(int(below.r), 240) << "a shadow just under the panel";
     EXPECT_GT(int(below.r), 100) << "soft, not solid";
+}
+
+// A wheel seen side-on by a camera riding with its vehicle: the red lug on its rim stands
+// still on screen while the vehicle stands and moves round the axle while it drives.
+TEST_F(WindowFixture, AWheelTurnsOnScreenWhileDrivingAndNotWhileStanding) {
+    engine->scene().find("/Camera")->setActive(false);
+    SceneObject* car = engine->scene().createObject("Car");
+    car->addComponent<Body>();
+    auto* controller = car->addComponent<VehicleController>();
+    controller->maxSpeed = 8.0f;
+    SceneObject* wheel = engine->scene().createObject("Wheel", car);
+    wheel->setLocalPosition({1, 0.5f, 0});
+    wheel->addComponent<WheelPose>()->radius = 0.5f;
+    box({0, 0.4f, 0}, red, {0.3f, 0.2f, 0.3f})->setParent(wheel, false);
+    SceneObject* cam = engine->scene().createObject("SideCamera", car);
+    cam->setLocalPosition({4, 0.5f, 0});
+    cam->setLocalEulerAngles({0, -90, 0});
+    cam->addComponent<Camera>();
+    // Where the lug is on screen: the mean of its red pixels.
+    auto lug = [&] {
+        WindowHost::Frame f = host->capture();
+        glm::dvec2 sum(0.0);
+        int n = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (reddish(f.at(x, y))) {
+                    sum += glm::dvec2(x, y);
+                    ++n;
+                }
+        EXPECT_GT(n, 20) << "the camera sees the lug";
+        return n ? sum / double(n) : sum;
+    };
+    frames(5);
+    const glm::dvec2 standing = lug();
+    frames(5);
+    EXPECT_LT(glm::distance(lug(), standing), 0.01) << "a standing vehicle's wheel stays put";
+
+    engine->input().setAxis("Vertical", 1.0f);
+    while (controller->speed() < 3.0f && engine->clock().time < 30.0) frames(1);
+    const glm::dvec2 driving = lug();
+    frames(2);
+    EXPECT_GT(glm::distance(lug(), driving), 1.0) << "driving turns the wheel between frames";
+}
+
+// What --stats prints follows the preset: no shadow pass and fewer triangles on low.
+TEST_F(WindowFixture, ThePresetChangesTheFrameStatistics) {
+    box({0, 1, 0}, red);
+    box({0, -0.05f, 0}, red, {10, 0.1f, 10});
+    usePreset("low");
+    frames(6);
+    const FrameSummary low = host->stats();
+    EXPECT_EQ(low.shadowMedianMs, 0.0) << low.toString();
+    // Three times as many frames on medium: its figures outweigh low's in the summary.
+    usePreset("medium");
+    frames(18);
+    const FrameSummary both = host->stats();
+    EXPECT_GT(both.shadowMedianMs, 0.0) << both.toString();
+    EXPECT_GT(both.meanTriangles, low.meanTriangles) << both.toString();
+    EXPECT_NE(both.toString().substr(both.toString().find("triangles")), low.toString().substr(low.toString().find("triangles")));
 }
 
 }  // namespace
