@@ -1,7 +1,7 @@
 """The open farm scene (assets/scenes/FreeFarm.json): the shared world, the vehicles and
 the machine yard of the gameplay scene, three fields that go through the crop year,
 the pump, the market and a HUD with the task board. Written by make_campaign.py."""
-from make_campaign import (button, camera, click, comp, fader_animator, image, label, machine_yard, mesh, obj, rect,
+from make_campaign import (PANEL, beside_icon, button, hud_icon, camera, click, comp, fader_animator, image, label, machine_yard, mesh, obj, rect,
                            stretch, text, trigger, vehicles, world, write, arrow_pointer)
 
 FARM = "/Managers/Farm"
@@ -86,25 +86,28 @@ def places():
 
 
 def hud():
-    def box(name, anchor, pos, size, caption, colour, font=26):
-        return obj(name, comps=[rect(anchor, pos, size, anchor), image("#14202ccc")], children=[label("Text", caption, font, colour)])
+    def box(name, anchor, pos, size, caption, colour, font=26, icon=None):
+        if icon:
+            return obj(name, comps=[rect(anchor, pos, size, anchor), image(PANEL)], children=[
+                hud_icon(icon), obj("Text", comps=[beside_icon(), text(caption, font, colour)])])
+        return obj(name, comps=[rect(anchor, pos, size, anchor), image(PANEL)], children=[label("Text", caption, font, colour)])
 
     rows = []
     for i, (name, crop, _, _, _) in enumerate(FIELDS):
-        rows.append(obj("Row%d" % i, comps=[rect((0, 1), (10, -96 - 64 * i), (400, 58), (0, 1)), image("#22313fdd"),
+        rows.append(obj("Row%d" % i, comps=[rect((0, 1), (10, -96 - 64 * i), (400, 58), (0, 1)), image("#22313f"),
                                               comp("Button", onClick=[click(FARM, "FreeFarm", "ChooseField", int=i)], navigable=False)],
                         children=[obj("Task", comps=[rect((0, 1), (10, -4), (380, 28), (0, 1)), text(name, 22, "#ffffff", "Left")]),
                                   obj("Status", comps=[rect((0, 0), (10, 4), (380, 24), (0, 0)), text("", 18, "#b8e0b8", "Left")])]))
-    board = obj("Board", comps=[rect((0, 1), (20, -84), (420, 100 + 64 * len(FIELDS)), (0, 1)), image("#14202caa")], children=[
+    board = obj("Board", comps=[rect((0, 1), (20, -84), (420, 100 + 64 * len(FIELDS)), (0, 1)), image(PANEL)], children=[
         obj("Title", comps=[rect((0, 1), (10, -6), (400, 30), (0, 1)), text("TASKS  (T: next field)", 20, "#ffe27a", "Left")]),
         obj("Job", comps=[rect((0, 1), (10, -36), (400, 54), (0, 1))], children=[
             obj("Text", comps=[stretch(), text("", 18, "#ffffff", "TopLeft")])])] + rows)
     controls = obj("Controls", comps=[stretch()], children=[
-        button("PauseButton", "II", (1, 1), (-20, -84), (64, 64), [click(FARM, "FreeFarm", "Pause")], "#14202ccc", 30),
+        button("PauseButton", "II", (1, 1), (-20, -84), (64, 64), [click(FARM, "FreeFarm", "Pause")], PANEL, 30),
         button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click(LEVEL, "Level_Manager", "ActivateMachine")], "#e07b24", 22),
-        obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image("#14202ccc")], children=[label("Text", "M: MOUNT / DROP", 22)]),
+        obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image(PANEL)], children=[label("Text", "M: MOUNT / DROP", 22)]),
         button("VehicleButton", "V: VEHICLE", (1, 0), (-560, 20), (200, 70), [click(FARM, "FreeFarm", "NextVehicle")], "#2f63b6", 22),
-        obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)])])
+        obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image(PANEL)], children=[label("Text", "ARROWS / WASD: DRIVE", 20)])])
     for b in controls["children"]:
         for c in b.get("components", []):
             if c["type"] == "Button":
@@ -115,17 +118,17 @@ def hud():
         button("Resume", "RESUME", (0.5, 0), (0, 120), (260, 60), [click(FARM, "FreeFarm", "Resume")]),
         button("Menu", "MAIN MENU", (0.5, 0), (0, 40), (260, 60), [click(FARM, "FreeFarm", "MainMenu")], "#2f63b6")])
     top = obj("TopBar", comps=[comp("WidgetRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -8], sizeDelta=[-20, 64])], children=[
-        box("Coins", (0, 0.5), (0, 0), (190, 60), "$ 0000", "#ffd24a", 32),
-        box("Fuel", (0, 0.5), (200, 0), (170, 60), "FUEL", "#ffffff"),
-        box("Grain", (0, 0.5), (380, 0), (330, 60), "GRAIN", "#f0d77a", 22),
-        obj("Mode", comps=[rect((0, 0.5), (730, 0), (220, 60), (0, 0.5)), text("FREE FARMING", 26, "#ffe27a")])])
+        box("Coins", (0, 0.5), (0, 0), (200, 60), "$ 0000", "#ffd24a", 32, icon="coins"),
+        box("Fuel", (0, 0.5), (210, 0), (210, 60), "FUEL", "#ffffff", icon="fuel"),
+        box("Grain", (0, 0.5), (430, 0), (330, 60), "GRAIN", "#f0d77a", 22),
+        obj("Mode", comps=[rect((0, 0.5), (770, 0), (220, 60), (0, 0.5)), text("FREE FARMING", 26, "#ffe27a")])])
     indicators = [
-        obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45dd")], children=[label("Text", "MACHINE ON", 22)]),
-        obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6dd")], children=[label("Text", "MACHINE MOUNTED", 20)])]
+        obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45")], children=[label("Text", "MACHINE ON", 22)]),
+        obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6")], children=[label("Text", "MACHINE MOUNTED", 20)])]
     # The driven vehicle's icon beside the vehicle button.
     icons = ["textures/world/icon_%s.png" % n for n in ("tractor", "harvester", "harvester", "truck", "loader")]
     # The direction pod round it, as in the story.
-    choice = [obj("Pod", comps=[rect((1, 0), (-5, 95), (130, 130), (1, 0)), image("#14202c99"),
+    choice = [obj("Pod", comps=[rect((1, 0), (-5, 95), (130, 130), (1, 0)), image(PANEL),
                                 comp("PodDial", pod="/Managers/Pod", view="/CameraRig/Camera", bead="/HUD/Pod/Bead", radius=52)], children=[
                   obj("Ahead", comps=[rect((0.5, 1), (0, -2), (4, 10), (0.5, 1)), image("#b8c7d6")]),
                   obj("Bead", active=False, comps=[rect((0.5, 0.5), (0, 52), (20, 20)), image("#ffcc00")])]),

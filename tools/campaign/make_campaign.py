@@ -83,6 +83,10 @@ def trigger(size, center=None):
     return comp("BoxCollider", **f)
 
 
+# The one panel colour of menus and HUD: solid, so nothing of the 3D scene shows through.
+PANEL = "#14202c"
+
+
 # ---- materials ----
 
 COLOURS = {
@@ -375,6 +379,19 @@ def label(name, t, size=24, colour="#ffffff", align="Center", inset=6, hint=None
     return obj(name, comps=[stretch(inset), text(t, size, colour, align)] + ([comp("ControlHint", format=hint)] if hint else []))
 
 
+def hud_icon(name, size=38):
+    """One of the HUD's icons (coins, clock, fuel, level; drawn by media.py) at the left
+    of its panel; the panel's text goes beside it (beside_icon)."""
+    return obj("Icon", comps=[rect((0, 0.5), (8, 0), (size, size), (0, 0.5)),
+                              comp("Image", color="#ffffff", sprite="textures/hud/%s.png" % name, raycastTarget=False)])
+
+
+def beside_icon(inset=6):
+    """A panel's text area right of its icon: the full height less inset, from 50 px in."""
+    return comp("WidgetRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[22, 0],
+                sizeDelta=[-50 - inset, -2 * inset])
+
+
 def slide_animator(param="Animate"):
     """In and out by the widget's alpha, driven by a boolean parameter; hidden from the
     first frame, so a paused start shows nothing."""
@@ -389,7 +406,7 @@ def slide_animator(param="Animate"):
 def hud_templates():
     # 680 wide: on a 4:3 screen the slots still end left of the minimap.
     write("templates/hud/message_slot.json", obj("Slot", comps=[
-        rect((0.5, 1), (0, -150), (680, 50)), image("#14202ccc"), slide_animator()], children=[
+        rect((0.5, 1), (0, -150), (680, 50)), image(PANEL), slide_animator()], children=[
         label("Text", "", 22, "#ffffff")]))
     write("templates/hud/button.json", obj("Button", comps=[
         rect((0.5, 0.5), (0, 0), (220, 56)), image("#2f7d3a"), comp("Button")], children=[label("Label", "OK", 26)]))
@@ -767,23 +784,26 @@ def hud():
         obj("DamageFlash", comps=[stretch(), comp("Image", color="#ff000000", raycastTarget=False)]),
         # Across the whole width, so the coins and the clock stay on a narrower screen.
         obj("TopBar", comps=[comp("WidgetRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -8], sizeDelta=[-20, 64])], children=[
-            obj("Clock", comps=[rect((1, 0.5), (0, 0), (170, 60), (1, 0.5)), image("#14202ccc")], children=[label("Text", "--:--", 38, "#ffe27a")]),
-            obj("Coins", comps=[rect((0, 0.5), (0, 0), (190, 60), (0, 0.5)), image("#14202ccc")], children=[label("Text", "$ 0000", 32, "#ffd24a")]),
-            obj("Level", comps=[rect((0, 0.5), (200, 0), (150, 60), (0, 0.5)), image("#14202ccc")], children=[
-                label("Caption", "LEVEL", 18, "#b8c7d6", "Top", 2), obj("Number", comps=[rect((0.5, 0), (0, 4), (140, 36), (0.5, 0)), text("0", 30)])])]),
+            obj("Clock", comps=[rect((1, 0.5), (0, 0), (200, 60), (1, 0.5)), image(PANEL)], children=[
+                hud_icon("clock"), obj("Text", comps=[beside_icon(), text("--:--", 38, "#ffe27a")])]),
+            obj("Coins", comps=[rect((0, 0.5), (0, 0), (200, 60), (0, 0.5)), image(PANEL)], children=[
+                hud_icon("coins"), obj("Text", comps=[beside_icon(), text("$ 0000", 32, "#ffd24a")])]),
+            obj("Level", comps=[rect((0, 0.5), (210, 0), (170, 60), (0, 0.5)), image(PANEL)], children=[
+                hud_icon("level"), obj("Caption", comps=[beside_icon(2), text("LEVEL", 18, "#b8c7d6", "Top")]),
+                obj("Number", comps=[rect((0.5, 0), (22, 4), (110, 36), (0.5, 0)), text("0", 30)])])]),
         obj("Messages", comps=[stretch()], children=slots + [counter]),
-        obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45dd")], children=[label("Text", "MACHINE ON", 22)]),
-        obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6dd")], children=[label("Text", "MACHINE MOUNTED", 20)]),
+        obj("MachineReady", active=False, comps=[rect((0, 0), (20, 170), (230, 44), (0, 0)), image("#2f9d45")], children=[label("Text", "MACHINE ON", 22)]),
+        obj("MachineMounted", active=False, comps=[rect((0, 0), (20, 120), (230, 44), (0, 0)), image("#2f63b6")], children=[label("Text", "MACHINE MOUNTED", 20)]),
         # The field bar: the level scripts set the slider, the FieldProgressBar on its
         # sibling shows it while a field objective runs, with the percentage and a mark
         # at the share that wins.
-        obj("FieldProgress", active=False, comps=[rect((0.5, 1), (0, -80), (420, 26), (0.5, 1)), image("#14202ccc"),
+        obj("FieldProgress", active=False, comps=[rect((0.5, 1), (0, -80), (420, 26), (0.5, 1)), image(PANEL),
             comp("Slider", minValue=0, maxValue=100, value=0, interactable=False)], children=[
             obj("WinMark", comps=[comp("WidgetRect", anchorMin=[0.71, 0], anchorMax=[0.71, 1], pivot=[0.5, 0.5],
                                        anchoredPosition=[0, 0], sizeDelta=[4, 10]), image("#ffd24a")]),
             label("Text", "FIELD", 16, "#ffffff", "Center", 0)]),
         # A timed wait's bar (filling the tank, a blocked road), under the field bar.
-        obj("WaitProgress", active=False, comps=[rect((0.5, 1), (0, -112), (420, 26), (0.5, 1)), image("#14202ccc"),
+        obj("WaitProgress", active=False, comps=[rect((0.5, 1), (0, -112), (420, 26), (0.5, 1)), image(PANEL),
             comp("Slider", minValue=0, maxValue=100, value=0, interactable=False)], children=[
             label("Text", "", 16, "#ffe27a", "Center", 0)]),
         obj("WaitBar", comps=[rect((0.5, 1), (0, -112), (10, 10), (0.5, 1)), comp("WaitBar",
@@ -793,7 +813,7 @@ def hud():
             winMark="/HUD/Game/FieldProgress/WinMark")]),
         # The direction pod: a bead on a ring round the driven vehicle's icon, at the
         # heading of the current objective in the camera's view.
-        obj("Pod", comps=[rect((1, 0), (-5, 95), (130, 130), (1, 0)), image("#14202c99"),
+        obj("Pod", comps=[rect((1, 0), (-5, 95), (130, 130), (1, 0)), image(PANEL),
                           comp("PodDial", pod="/Managers/Pod", view="/CameraRig/Camera", bead="/HUD/Game/Pod/Bead", radius=52)], children=[
             obj("Ahead", comps=[rect((0.5, 1), (0, -2), (4, 10), (0.5, 1)), image("#b8c7d6")]),
             obj("Bead", active=False, comps=[rect((0.5, 0.5), (0, 52), (20, 20)), image("#ffcc00")])]),
@@ -804,12 +824,12 @@ def hud():
             obj("Top", comps=[comp("WidgetRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0], sizeDelta=[0, 70]), image("#000000")]),
             obj("Bottom", comps=[comp("WidgetRect", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 0], sizeDelta=[0, 70]), image("#000000")])]),
         obj("Controls", comps=[stretch()], children=[
-            button("PauseButton", "II", (0, 1), (20, -84), (64, 64), [click(LC, "Level_Changer", "OnPauseClick")], "#14202ccc", 30),
-            button("HelpButton", "?", (0, 1), (94, -84), (64, 64), [click(LC, "Level_Changer", "OnHelpClick")], "#14202ccc", 30),
+            button("PauseButton", "II", (0, 1), (20, -84), (64, 64), [click(LC, "Level_Changer", "OnPauseClick")], PANEL, 30),
+            button("HelpButton", "?", (0, 1), (94, -84), (64, 64), [click(LC, "Level_Changer", "OnHelpClick")], PANEL, 30),
             button("MachineButton", "N: MACHINE ON/OFF", (1, 0), (-20, 20), (250, 70), [click("/Managers/Level", "Level_Manager", "ActivateMachine")], "#e07b24", 22,
                    hint="{Machine}: MACHINE ON/OFF"),
-            obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image("#14202ccc"), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22, hint="{Mount}: MOUNT / DROP")]),
-            obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image("#14202c99")], children=[label("Text", "ARROWS / WASD: DRIVE", 20)]),
+            obj("MountHint", comps=[rect((1, 0), (-290, 20), (250, 70), (1, 0)), image(PANEL), hint_pulse()], children=[label("Text", "M: MOUNT / DROP", 22, hint="{Mount}: MOUNT / DROP")]),
+            obj("Joystick", comps=[rect((0, 0), (20, 20), (260, 80), (0, 0)), image(PANEL)], children=[label("Text", "ARROWS / WASD: DRIVE", 20)]),
             obj("TouchPad", comps=[rect((0.5, 0), (0, 20), (10, 10), (0.5, 0))]),
             obj("Attack1", comps=[rect((1, 0), (-20, 100), (10, 10), (1, 0))], children=[obj("Icon", comps=[stretch(), comp("Image", color="#ffffff00")])]),
             obj("Attack2", comps=[rect((1, 0), (-40, 100), (10, 10), (1, 0))])]),
@@ -819,7 +839,7 @@ def hud():
         obj("DamageLayer", comps=[stretch()]),
         # Subtitles (ui.subtitles): what the sounds that tell something say.
         obj("Captions", comps=[stretch(), comp("Captions", text="/HUD/Game/Captions/Panel/Text", panel="/HUD/Game/Captions/Panel")], children=[
-            obj("Panel", active=False, comps=[rect((0.5, 0), (0, 104), (720, 64), (0.5, 0)), comp("Image", color="#000000b0", raycastTarget=False)],
+            obj("Panel", active=False, comps=[rect((0.5, 0), (0, 104), (720, 64), (0.5, 0)), comp("Image", color=PANEL, raycastTarget=False)],
                 children=[label("Text", "", 22, "#fff59d")])]),
     ])
     hud_fields = dict(
@@ -875,9 +895,9 @@ def hud():
         if p["name"] in ("FailedExtra", "WonExtra", "FailedBanner", "Unused"):
             p["components"][0] = rect((0.5, 0), (0, 0), (10, 10))
     banners = [
-        obj("ObjectiveBanner", active=False, comps=[rect((0.5, 0.5), (0, 160), (900, 90)), image("#14202cee"),
+        obj("ObjectiveBanner", active=False, comps=[rect((0.5, 0.5), (0, 160), (900, 90)), image(PANEL),
             comp("ObjectiveBanner", timeDelay=4, audio="/Managers/Audio")], children=[label("Text", "", 30, "#ffe27a")]),
-        obj("TutorialBanner", active=False, comps=[rect((0.5, 0.5), (0, 60), (900, 80)), image("#2f7d3acc")], children=[label("Text", "", 26)])]
+        obj("TutorialBanner", active=False, comps=[rect((0.5, 0.5), (0, 60), (900, 80)), image("#2f7d3a")], children=[label("Text", "", 26)])]
     # A larger interface scale grows the HUD until its bottom row of controls and the
     # start and outcome panels would no longer fit side by side (about 150 %).
     return obj("HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720], matchWidthOrHeight=0.5,

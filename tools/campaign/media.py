@@ -3,7 +3,7 @@
 
     tools/campaign/media.py [ASSETS_DIR]
 
-Writes assets/textures/world/*.png and the sound recipes under assets/sounds/ (a few lines
+Writes assets/textures/world/*.png, the HUD's icons in assets/textures/hud/ and the sound recipes under assets/sounds/ (a few lines
 of JSON each, rendered by the engine when loaded). Everything is made
 here from noise and simple waveforms, so the files are the project's own.
 """
@@ -62,6 +62,91 @@ def textures():
             return (230, 236, 240)
         png(os.path.join(out, "icon_%s.png" % name), 64, 64, icon)
     png(os.path.join(out, "road.png"), 64, 64, lambda x, y: (235, 225, 120) if 30 <= x <= 33 and (y // 8) % 2 else (clamp(70 + 30 * n(x, y)),) * 3)
+
+
+def png_rgba(path, w, h, pixel):
+    rows = b"".join(b"\x00" + bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def hud_icons():
+    """The HUD's icons for coins, the clock, fuel and the level: flat shapes on a clear
+    ground, each pixel the mean of 4 x 4 samples so the edges are smooth at any size.
+    A shape is a function of (x, y) in 0..1 (y down) giving a colour or None."""
+    out = os.path.join(ASSETS, "textures", "hud")
+    os.makedirs(out, exist_ok=True)
+    size, sub = 64, 4
+
+    def ring(x, y, cx=0.5, cy=0.5):
+        return math.hypot(x - cx, y - cy)
+
+    def coins(x, y):
+        d = ring(x, y)
+        if d > 0.46: return None
+        if d > 0.40: return (178, 124, 20)
+        # A raised edge inside the rim, a bright face, a bar across for the coin's mark.
+        if 0.30 < d < 0.34: return (214, 160, 36)
+        if abs(x - 0.5) < 0.06 and 0.27 < y < 0.73: return (190, 136, 26)
+        if ring(x, y, 0.36, 0.34) < 0.08: return (255, 240, 170)
+        return (250, 204, 64)
+
+    def clock(x, y):
+        d = ring(x, y)
+        if d > 0.46: return None
+        if d > 0.39: return (70, 150, 210)
+        # Hands at ten past ten from the centre; ticks at the quarters.
+        if d < 0.05: return (30, 42, 56)
+        ax, ay = x - 0.5, y - 0.5
+        def hand(angle, length, width):
+            ux, uy = math.sin(angle), -math.cos(angle)
+            along = ax * ux + ay * uy
+            across = abs(-ax * uy + ay * ux)
+            return 0 <= along <= length and across <= width
+        if hand(math.radians(60), 0.3, 0.035) or hand(math.radians(-60), 0.22, 0.045): return (30, 42, 56)
+        for k in range(4):
+            a = k * math.pi / 2
+            if abs(d - 0.33) < 0.035 and abs(math.atan2(ax, -ay) - a + (2 * math.pi if a > math.pi else 0)) < 0.09:
+                return (30, 42, 56)
+        return (240, 244, 248)
+
+    def fuel(x, y):
+        # A pump: a red body with a light window, a hose curving to the nozzle on its right.
+        if 0.16 <= x <= 0.62 and 0.12 <= y <= 0.88:
+            if 0.24 <= x <= 0.54 and 0.2 <= y <= 0.42: return (245, 236, 220)
+            return (214, 58, 48)
+        if 0.08 <= x <= 0.7 and 0.86 <= y <= 0.94: return (150, 40, 34)
+        d = ring(x, y, 0.62, 0.5)
+        if 0.18 <= d <= 0.24 and x > 0.62 and y < 0.5: return (50, 56, 64)
+        if 0.76 <= x <= 0.86 and 0.5 <= y <= 0.74: return (50, 56, 64)
+        return None
+
+    def level(x, y):
+        # A flag on a pole, the finish of a job.
+        if 0.18 <= x <= 0.25 and 0.08 <= y <= 0.92: return (215, 220, 226)
+        if 0.1 <= x <= 0.38 and 0.86 <= y <= 0.94: return (150, 156, 164)
+        if 0.25 < x <= 0.86 and 0.1 <= y <= 0.52:
+            # The flag's edge waves a little; a lighter square checks it.
+            if y > 0.48 - 0.05 * math.sin((x - 0.25) * 10): return None
+            if 0.45 <= x <= 0.62 and 0.2 <= y <= 0.34: return (170, 230, 150)
+            return (76, 175, 80)
+        return None
+
+    for name, shape in (("coins", coins), ("clock", clock), ("fuel", fuel), ("level", level)):
+        def pixel(px, py, shape=shape):
+            r = g = b = a = 0
+            for sy in range(sub):
+                for sx in range(sub):
+                    c = shape((px + (sx + 0.5) / sub) / size, (py + (sy + 0.5) / sub) / size)
+                    if c:
+                        r += c[0]; g += c[1]; b += c[2]; a += 1
+            if not a: return (0, 0, 0, 0)
+            return (r // a, g // a, b // a, 255 * a // (sub * sub))
+        png_rgba(os.path.join(out, "%s.png" % name), size, size, pixel)
 
 
 def recipe(path, **fields):
@@ -154,5 +239,6 @@ def sounds():
 
 if __name__ == "__main__":
     textures()
+    hud_icons()
     sounds()
     print("textures and sounds written under", os.path.abspath(ASSETS))

@@ -212,7 +212,17 @@ def canvas(children, order=0):
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=order,
                                      minimumSize=[1280, 660])], children=children)
 
-def notice(name, message, ok_events, color="#263238ee"):
+# The one panel colour of menus and HUD (the HUD's own, in the campaign tool): every panel
+# is solid, so nothing of the 3D scene shows through it.
+PANEL = campaign.PANEL
+
+
+def coin_icon():
+    """The HUD's coin icon at the left of a coins panel (drawn by tools/campaign/media.py)."""
+    return obj("Icon", comps=[R(0, 0.5, 8, 0, 38, 38, 0, 0.5), image("#ffffff", sprite="textures/hud/coins.png", raycast=False)])
+
+
+def notice(name, message, ok_events, color="#263238ff"):
     return panel(name, R(0.5, 0.5, 0, 0, 520, 220), color, [
         label("Message", message, 26, rect=R(0.5, 1, 0, -24, 480, 110, 0.5, 1)),
         button("OK Button", R(0.5, 0, 0, 24, 180, 56, 0.5, 0), "#43a047", "OK", ok_events),
@@ -321,7 +331,7 @@ def settings_rows(h):
                children=[label("Label", "Drag", 28, "#102027")], active=False),
         button("Tilt Button", R(0.5, 1, 130, -230, 220, 80, 0.5, 1), "#ffffff", "", [ev(h, "UI_Handler", "ToggleTilt")],
                children=[label("Label", "Tilt", 28, "#102027")], active=False),
-        panel("Steering Tip", R(0.5, 0, 0, 92, 560, 46, 0.5, 0), "#00000055", [
+        panel("Steering Tip", R(0.5, 0, 0, 92, 560, 46, 0.5, 0), PANEL, [
             label("Tip", "Drag steers with the pointer; tilt with the arrow keys.", 18, rect=R(0, 0.5, 12, 0, 480, 40, 0, 0.5), align="Left"),
             button("Close Tip", R(1, 0.5, -8, 0, 40, 36, 1, 0.5), "#546e7a", "x", [ev(h, "UI_Handler", "SettingPanelCall")], 20)],
             active=False),
@@ -390,7 +400,7 @@ def main_menu():
     level_panel = panel("Level Panel", stretch(), None, [
         label("Title", "Choose a level", 44, rect=R(0.5, 1, 0, -30, 800, 60, 0.5, 1)),
         obj("Level Scroll", comps=[
-            R(0.5, 0.5, 0, 20, V, 260), image("#1b5e20aa"),
+            R(0.5, 0.5, 0, 20, V, 260), image("#1b5e20ff"),
             comp("ScrollView", content="/Canvas/Level Panel/Level Scroll/Levels", horizontal=True, vertical=False,
                  horizontalBar="/Canvas/Level Panel/Level Scroll Bar",
                  onDrag=[ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "ContentDrag")]),
@@ -402,7 +412,7 @@ def main_menu():
             children=[obj("Levels", comps=[comp("WidgetRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
                                                 anchoredPosition=[0, 0], sizeDelta=[content_w, 240])],
                           children=level_objs)]),
-        obj("Level Scroll Bar", comps=[R(0.5, 0.5, 0, -135, V, 14), image("#ffffff55"), comp("ScrollBar", size=0.1)]),
+        obj("Level Scroll Bar", comps=[R(0.5, 0.5, 0, -135, V, 14), image("#1b5e20ff"), comp("ScrollBar", size=0.1)]),
         button("Prev Button", R(0.5, 0.5, -600, 20, 70, 120), "#37474f", "<", [ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "PreviousButton")], 44),
         button("Next Button", R(0.5, 0.5, 600, 20, 70, 120), "#37474f", ">", [ev("/Canvas/Level Panel/Level Scroll", "SliderMenu", "NextButton")], 44),
         shiny(button("Start Button", R(0.5, 0, 140, 60, 260, 70, 0.5, 0), "#2e7d32", "Start", [ev(h, "UI_Handler", "Onlevel_select")], 32)),
@@ -424,13 +434,13 @@ def main_menu():
         label("Title", "Garage", 48, rect=R(0.5, 1, 0, -24, 600, 60, 0.5, 1)),
         button("Prev Ship Button", R(0, 0.5, 40, 0, 80, 120, 0, 0.5), "#37474f", "<", [ev(h, "UI_Handler", "PrevShip")], 44),
         button("Next Ship Button", R(1, 0.5, -40, 0, 80, 120, 1, 0.5), "#37474f", ">", [ev(h, "UI_Handler", "NextShip")], 44),
-        panel("Statistics", R(0, 1, 30, -110, 440, 180, 0, 1), "#00000055", [
+        panel("Statistics", R(0, 1, 30, -110, 440, 180, 0, 1), PANEL, [
             stat_bar("Power", -20), stat_bar("Armour", -60), stat_bar("Speed", -100), stat_bar("Turning", -140)],
             comps=[comp("WeaponSelection", weapons=[f"/Showroom/Ship {i}" for i in range(4)],
                         details=[f"/Canvas/Ship Panel/Statistics/{n}" for n in ("Power", "Armour", "Speed", "Turning")],
                         weaponDetails=[{"name": SHIPS[i][0], "specialisedName": SHIPS[i][0], "Hp": s[0], "Armor": s[1], "Speed": s[2], "Turn": s[3]}
                                        for i, s in enumerate(STATS)])]),
-        obj("Ship Lock", active=False, comps=[R(0.5, 0, 0, 190, 420, 60, 0.5, 0), image("#212121cc")],
+        obj("Ship Lock", active=False, comps=[R(0.5, 0, 0, 190, 420, 60, 0.5, 0), image("#212121")],
             children=[label("Locked", "Locked", 30, "#ffcc80")]),
         label("Price", "", 28, "#fff59d", rect=R(0.5, 0, 0, 150, 420, 40, 0.5, 0)),
         button("Buy Button", R(0.5, 0, -230, 50, 240, 70, 0.5, 0), "#f9a825", "Buy", [ev("/Canvas/Ship Panel", "LockHandler", "BuyItem")], 30, active=False),
@@ -475,12 +485,12 @@ def main_menu():
     ], active=False)
 
     canvas_obj = canvas([
-        panel("Coins", R(1, 1, -24, -20, 220, 56), "#00000066", [
+        panel("Coins", R(1, 1, -24, -20, 220, 56), PANEL, [coin_icon(),
             # The coin text carries its "$" like every coin figure in the game.
             label("Coins Text", "0", 30, "#ffffff", rect=R(1, 0.5, -14, 0, 160, 50, 1, 0.5), align="Right")]),
         main_panel, level_panel, ship_panel, tool_panel,
         panel("Spare Panel", stretch(), None, [], active=False),
-        button("Privacy Button", R(1, 0, -20, 16, 200, 44), "#37474fcc", "Privacy", [ev(h, "UI_Handler", "OnPrivacyClick")], 20),
+        button("Privacy Button", R(1, 0, -20, 16, 200, 44), "#37474f", "Privacy", [ev(h, "UI_Handler", "OnPrivacyClick")], 20),
         # Over the coins and the privacy button: the settings fill the screen.
         settings_panel,
         notice("Ship Locked Notice", "This vehicle is still locked.\nBuy it in the garage first.",
@@ -528,7 +538,7 @@ def selection_scene():
     points = [obj(f"Viewpoint {k}", views[k]) for k in range(5)]
     specs = []
     for i, (n, p, lines) in enumerate(VEHICLES):
-        specs.append(panel(f"Spec {i}", R(1, 0.5, -30, 40, 330, 250, 1, 0.5), "#00000066", [
+        specs.append(panel(f"Spec {i}", R(1, 0.5, -30, 40, 330, 250, 1, 0.5), PANEL, [
             label("Heading", "Specifications", 26, "#ffe082", rect=R(0.5, 1, 0, -10, 300, 36, 0.5, 1)),
             label("Lines", lines, 22, rect=R(0.5, 1, 0, -56, 300, 180, 0.5, 1), align="TopLeft")], active=(i == 0)))
     paints = [button(f"Paint {i}", R(0.5, 0, -180 + 90 * i, 130, 70, 50, 0.5, 0), PAINTS[i][0], "",
@@ -538,7 +548,7 @@ def selection_scene():
         label("Price", "$0", 30, "#fff59d", rect=R(0.5, 1, 0, -150, 400, 40, 0.5, 1)),
         button("Left Button", R(0, 0.5, 30, 0, 80, 120, 0, 0.5), "#37474f", "<", [ev(h, "My_Selection", "PreviousVehicle")], 44),
         button("Right Button", R(1, 0.5, -380, 0, 80, 120, 1, 0.5), "#37474f", ">", [ev(h, "My_Selection", "NextVehicle")], 44),
-        obj("Lock", active=False, comps=[R(0.5, 0.5, 0, 60, 300, 70), image("#212121cc")], children=[label("Locked", "Locked", 34, "#ffcc80")]),
+        obj("Lock", active=False, comps=[R(0.5, 0.5, 0, 60, 300, 70), image("#212121")], children=[label("Locked", "Locked", 34, "#ffcc80")]),
         button("Buy Button", R(0.5, 0, 0, 30, 260, 74, 0.5, 0), "#f9a825", "Buy", [ev(h, "My_Selection", "ShowDialogs")], 32, active=False),
         button("Play Button", R(0.5, 0, 0, 30, 260, 74, 0.5, 0), "#2e7d32", "Play", [ev(h, "My_Selection", "Play")], 32),
         label("Paint Label", "Paint (the first tractor)", 20, rect=R(0.5, 0, 0, 186, 400, 30, 0.5, 0)),
@@ -547,7 +557,7 @@ def selection_scene():
     ])
     canvas_obj = canvas([
         label("Title", "Choose your vehicle", 40, "#ffffff", rect=R(0.5, 1, 0, -20, 700, 56, 0.5, 1)),
-        panel("Coins", R(1, 1, -24, -20, 240, 56), "#00000066", [label("Coins Text", "$ 0000", 30, align="Center")]),
+        panel("Coins", R(1, 1, -24, -20, 240, 56), PANEL, [coin_icon(), label("Coins Text", "$ 0000", 30, align="Center", rect=stretch(50, 4, 6, 4))]),
         shop,
         panel("Cannot Buy Panel", stretch(), "#000000aa", [
             panel("Box", R(0.5, 0.5, 0, 0, 560, 240), "#263238", [
@@ -595,7 +605,7 @@ def sliding(name, size, color, children):
 
 def mood_selection():
     h = "/Mode"
-    card = sliding("Mode Panel", [760, 330], "#263238dd", [
+    card = sliding("Mode Panel", [760, 330], "#263238", [
         label("Title", "Choose a mode", 44, rect=R(0.5, 1, 0, -20, 700, 60, 0.5, 1)),
         button("Career Button", R(0.5, 0.5, -180, 20, 300, 150), "#2e7d32", "Career\n30 story levels", [ev(h, "ModeSelections", "Mode_Selection_")], 30),
         button("Free Farming", R(0.5, 0.5, 180, 20, 300, 150), "#8d6e2f", "Free farming\nno clock", [ev(h, "ModeSelections", "Free_Farming")], 26),
@@ -606,7 +616,7 @@ def mood_selection():
 
 def story_selection():
     h = "/Story"
-    card = sliding("Chapter Panel", [820, 330], "#3e2723dd", [
+    card = sliding("Chapter Panel", [820, 330], "#3e2723", [
         label("Title", "Chapter one: the old farm", 40, rect=R(0.5, 1, 0, -20, 780, 56, 0.5, 1)),
         label("Story", "Grandfather's fields lie fallow. Plough them, sow them and\nbring in the harvest before the season ends.",
               24, "#ffe0b2", rect=R(0.5, 1, 0, -86, 760, 100, 0.5, 1)),
