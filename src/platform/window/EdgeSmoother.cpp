@@ -6,44 +6,35 @@ using namespace furrow::gl;
 namespace {
 
 constexpr const char* kVs = R"(
-out vec2 vUv;
 void main() {
     // One triangle over the whole screen, from the vertex number alone.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The shape of the classic fast approximate edge blend: a pixel whose neighbourhood's
-// luma range is small is left alone; otherwise it is blended along the edge, the blend
-// kept inside the neighbourhood's range so lines are not smeared away.
+// A pixel on a contrast edge is blended with its two neighbours across the edge, in
+// proportion to how far the contrast passes a threshold; flat areas come out unchanged.
+// Five unfiltered reads and no branches: a software rasteriser runs both sides of every
+// branch, so the longer searches along the edge cost it a third of a frame.
 constexpr const char* kFs = R"(
-in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(uScene, vUv).rgb;
-    float lNW = luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float lNE = luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float lSW = luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float lSE = luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-    float lM = luma(m);
-    float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (hi - lo < max(0.0312, hi * 0.125)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lB = luma(b);
-    fragColor = vec4((lB < lo || lB > hi) ? a : b, 1.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec3 n = texelFetch(uScene, p + ivec2(0, 1), 0).rgb;
+    vec3 s = texelFetch(uScene, p + ivec2(0, -1), 0).rgb;
+    vec3 e = texelFetch(uScene, p + ivec2(1, 0), 0).rgb;
+    vec3 w = texelFetch(uScene, p + ivec2(-1, 0), 0).rgb;
+    float lM = luma(m), lN = luma(n), lS = luma(s), lE = luma(e), lW = luma(w);
+    float lo = min(lM, min(min(lN, lS), min(lE, lW)));
+    float hi = max(lM, max(max(lN, lS), max(lE, lW)));
+    float edge = clamp((hi - lo - max(0.04, hi * 0.125)) * 6.0, 0.0, 1.0);
+    // An edge that runs across the screen changes fastest from north to south.
+    vec3 across = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM) ? n + s : e + w;
+    fragColor = vec4(mix(m, 0.5 * m + 0.25 * across, edge), 1.0);
 }
 )";
 
@@ -109,7 +100,6 @@ void EdgeSmoother::apply(GLuint into) {
     glDepthMask(GL_FALSE);
     shader_.use();
     shader_.set("uScene", 0);
-    shader_.set("uTexel", glm::vec2(1.0f / float(size_.x), 1.0f / float(size_.y)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glBindVertexArray(vao_);

@@ -13,6 +13,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/log/Log.h"
+
 namespace furrow::window {
 using namespace furrow::gl;
 
@@ -61,13 +63,19 @@ out vec3 vShadow;
 #endif
 SWAY
 void main() {
+#ifdef BAKED
+    // Baked vertices are in the world already, with unit normals.
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+#else
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    world.xz += sway(world.xyz);
     // Rotation times scale, no shear: dividing by the squared axis lengths gives the
     // inverse-transpose direction without a per-vertex inverse.
     vec3 axisLength2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vec3 n = normalize(mat3(model) * (aNormal / max(axisLength2, vec3(1e-8))));
+#endif
+    world.xz += sway(world.xyz);
     vColor = iColor;
 #ifdef PER_PIXEL
     vNormal = n;
@@ -153,7 +161,11 @@ uniform float uSway;
 uniform float uTime;
 SWAY
 void main() {
+#ifdef BAKED
+    vec4 world = vec4(aPosition, 1.0);
+#else
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+#endif
     world.xz += sway(world.xyz);
     gl_Position = uViewProj * world;
 }
@@ -309,9 +321,13 @@ bool WorldRenderer::buildShaders(std::string& error) {
     if (looks_.perPixelLighting) defines += "#define PER_PIXEL\n";
     if (looks_.shadowMapSize > 0)
         defines += "#define SHADOWS\n#define SHADOW_TAPS " + std::to_string(looks_.shadowTaps) + "\n";
+    // The vertex stage is a software rasteriser's serial part: baked batches skip the
+    // instance transform.
+    const std::string vertexDefines = defines + (batching_ == Batching::Baked ? "#define BAKED\n" : "");
     const std::string vs = withSway(kMeshVs);
-    if (!meshShader_.build(defines + vs, defines + kMeshFs, error)) return false;
-    if (!texturedShader_.build(defines + vs, defines + "#define TEXTURED\n" + kMeshFs, error)) return false;
+    if (!meshShader_.build(vertexDefines + vs, defines + kMeshFs, error)) return false;
+    if (!texturedShader_.build(vertexDefines + vs, defines + "#define TEXTURED\n" + kMeshFs, error)) return false;
+    if (!depthShader_.build(vertexDefines + withSway(kDepthVs), kDepthFs, error)) return false;
     shadersBuilt_ = true;
     return true;
 }
@@ -329,16 +345,15 @@ void WorldRenderer::setPreset(GraphicsPreset preset) {
     }
 }
 
-bool WorldRenderer::init(std::string& error) {
-    looks_ = PresetLooks::of(GraphicsPreset::Low);
-    if (!buildShaders(error)) return false;
-    looks_ = PresetLooks::of(preset_);
-    if (!buildShaders(error)) return false;
-    if (!skyShader_.build(kSkyVs, kSkyFs, error)) return false;
-    if (!blobShader_.build(withSway(kMeshVs), kBlobFs, error)) return false;
-    if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
-    if (!depthShader_.build(withSway(kDepthVs), kDepthFs, error)) return false;
+void WorldRenderer::setBatching(Batching b) {
+    if (b == batching_) return;
+    batching_ = b;
+    std::string error;
+    if (shadersBuilt_ && !buildShaders(error))
+        log::error("the ", b == Batching::Baked ? "baked" : "instanced", " mesh shaders do not build: ", error);
+}
 
+bool WorldRenderer::init(std::string& error) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string name = renderer ? renderer : "";
     batching_ = isSoftwareRenderer(name) ? Batching::Baked : Batching::Instanced;
@@ -346,6 +361,14 @@ bool WorldRenderer::init(std::string& error) {
         if (std::string_view(forced) == "baked") batching_ = Batching::Baked;
         else if (std::string_view(forced) == "instanced") batching_ = Batching::Instanced;
     }
+    looks_ = PresetLooks::of(GraphicsPreset::Low);
+    if (!buildShaders(error)) return false;
+    looks_ = PresetLooks::of(preset_);
+    if (!buildShaders(error)) return false;
+    if (!skyShader_.build(kSkyVs, kSkyFs, error)) return false;
+    if (!blobShader_.build(withSway(kMeshVs), kBlobFs, error)) return false;
+    if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
+
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.upload(1, 1, white, false);
@@ -358,7 +381,9 @@ bool WorldRenderer::init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
 
     for (int s = 0; s < kShapeCount; ++s) {
-        meshData_[s] = buildShape(Shape(s));
+        // Spheres (tree crowns, bushes) in twelve facets round: the low-poly look, and a
+        // quarter of the triangles of the smooth default.
+        meshData_[s] = buildShape(Shape(s), Shape(s) == Shape::Sphere ? 12 : 24);
         const MeshData& data = meshData_[s];
         Mesh& m = meshes_[s];
         glGenVertexArrays(1, &m.vao);
@@ -467,6 +492,9 @@ void WorldRenderer::rebake(Shape shape, Batch& b) {
     // The instances to rewrite, [lo, hi). Scene order is stable, so an unchanged field
     // compares equal and a changed tile rewrites only from itself on (or itself alone).
     std::size_t lo = 0, hi = n;
+    // Runs of about kRunTriangles, so a view's test is cheap and its draws few.
+    constexpr std::size_t kRunTriangles = 1536;
+    b.runLength = std::max<std::size_t>(1, kRunTriangles / std::max<std::size_t>(1, perIndex / 3));
     if (n > b.capacity) {
         b.capacity = std::max({n, b.capacity + b.capacity / 2, std::size_t(16)});
         if (!b.vao) {
@@ -505,6 +533,9 @@ void WorldRenderer::rebake(Shape shape, Batch& b) {
             while (hi > lo && same(hi - 1)) --hi;
         }
     }
+    const std::size_t runs = (n + b.runLength - 1) / b.runLength;
+    const bool resized = b.bounds.size() != n;
+    b.bounds.resize(n);
     if (hi > lo) {
         b.scratch.resize((hi - lo) * perVertex);
         BakedVertex* out = b.scratch.data();
@@ -517,29 +548,91 @@ void WorldRenderer::rebake(Shape shape, Batch& b) {
                                 glm::vec3(1e-8f));
             const glm::mat3 normalMatrix(linear[0] * inverseLength2.x, linear[1] * inverseLength2.y, linear[2] * inverseLength2.z);
             const glm::u8vec4 colour(glm::round(glm::clamp(inst.color, 0.0f, 1.0f) * 255.0f));
+            Bounds box;
             for (const Vertex& v : mesh.vertices) {
                 glm::vec3 n = normalMatrix * v.normal;
                 float len = glm::length(n);
-                *out++ = {glm::vec3(inst.model * glm::vec4(v.position, 1.0f)), len > 0.0f ? n / len : n, v.uv, colour};
+                const glm::vec3 p(inst.model * glm::vec4(v.position, 1.0f));
+                box.lo = glm::min(box.lo, p);
+                box.hi = glm::max(box.hi, p);
+                *out++ = {p, len > 0.0f ? n / len : n, v.uv, colour};
             }
+            // The wind moves a vertex sideways by at most sway times its height.
+            const float reach = b.sway * std::max(box.hi.y, 0.0f);
+            box.lo -= glm::vec3(reach, 0.0f, reach);
+            box.hi += glm::vec3(reach, 0.0f, reach);
+            b.bounds[i] = box;
         }
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(lo * perVertex * sizeof(BakedVertex)),
                         GLsizeiptr(b.scratch.size() * sizeof(BakedVertex)), b.scratch.data());
         rebaked_ += hi - lo;
     }
+    b.runs.resize(runs);
+    auto boundRun = [&](std::size_t r) {
+        Bounds run;
+        for (std::size_t i = r * b.runLength; i < std::min(n, (r + 1) * b.runLength); ++i) run.add(b.bounds[i]);
+        b.runs[r] = run;
+    };
+    if (hi > lo)
+        for (std::size_t r = lo / b.runLength; r <= (hi - 1) / b.runLength; ++r) boundRun(r);
+    if (resized && runs > 0) boundRun(runs - 1);   // the last run ends elsewhere now
     b.baked.assign(b.instances.begin(), b.instances.end());
 }
 
-void WorldRenderer::drawBaked(const BatchKey& key, Batch& b) {
+namespace {
+
+// The six planes of a view's clip volume, each as (normal, distance), inside >= 0.
+struct ViewVolume {
+    glm::vec4 planes[6];
+    explicit ViewVolume(const glm::mat4& m) {
+        const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                                  {m[0][1], m[1][1], m[2][1], m[3][1]},
+                                  {m[0][2], m[1][2], m[2][2], m[3][2]},
+                                  {m[0][3], m[1][3], m[2][3], m[3][3]}};
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[axis * 2] = row[3] + row[axis];
+            planes[axis * 2 + 1] = row[3] - row[axis];
+        }
+    }
+    // False only when the box lies wholly outside one plane.
+    bool mayContain(glm::vec3 lo, glm::vec3 hi) const {
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 far(p.x >= 0.0f ? hi.x : lo.x, p.y >= 0.0f ? hi.y : lo.y, p.z >= 0.0f ? hi.z : lo.z);
+            if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void WorldRenderer::drawBaked(const BatchKey& key, Batch& b, const glm::mat4& viewProj, std::size_t& into) {
     rebake(key.shape, b);
     glBindVertexArray(b.vao);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, key.texture ? key.texture : white_.id());
-    glDrawElements(GL_TRIANGLES, GLsizei(b.instances.size() * meshData_[int(key.shape)].indices.size()), GL_UNSIGNED_INT,
-                   nullptr);
-    ++drawCalls_;
-    countTriangles(key.shape, b.instances.size(), triangles_);
+    const std::size_t perIndex = meshData_[int(key.shape)].indices.size(), n = b.instances.size();
+    const ViewVolume view(viewProj);
+    // Neighbouring visible runs are one draw.
+    std::size_t from = 0, to = 0;
+    auto flush = [&] {
+        if (to <= from) return;
+        glDrawElements(GL_TRIANGLES, GLsizei((to - from) * perIndex), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(from * perIndex * sizeof(std::uint32_t)));
+        ++drawCalls_;
+        countTriangles(key.shape, to - from, into);
+    };
+    for (std::size_t r = 0; r < b.runs.size(); ++r) {
+        if (!view.mayContain(b.runs[r].lo, b.runs[r].hi)) continue;
+        const std::size_t first = r * b.runLength, last = std::min(n, first + b.runLength);
+        if (first != to) {
+            flush();
+            from = first;
+        }
+        to = last;
+    }
+    flush();
 }
 
 void WorldRenderer::setMeshUniforms(const ShaderProgram& shader, const glm::mat4& viewProj) {
@@ -665,15 +758,13 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
         const std::size_t count = b.instances.size();
         depthShader_.set("uSway", b.sway);
         if (baked) {
-            rebake(key->shape, b);
-            glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(count * meshData_[int(key->shape)].indices.size()), GL_UNSIGNED_INT, nullptr);
-        } else {
-            const Mesh& m = meshes_[int(key->shape)];
-            glBindVertexArray(m.vao);
-            bindInstanceAttributes(b.stagingFirst * sizeof(Instance));
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+            drawBaked(*key, b, shadowViewProj_, shadowTriangles_);
+            continue;
         }
+        const Mesh& m = meshes_[int(key->shape)];
+        glBindVertexArray(m.vao);
+        bindInstanceAttributes(b.stagingFirst * sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
         ++drawCalls_;
         countTriangles(key->shape, count, shadowTriangles_);
     }
@@ -794,7 +885,7 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
             sway = s.batch->sway;
             current->set("uSway", sway);
         }
-        if (baked) drawBaked(*s.key, *s.batch);
+        if (baked) drawBaked(*s.key, *s.batch, viewProj, triangles_);
         else drawInstances(s.shape, staging_.data() + s.first, s.count, s.texture);
     };
     for (const Slice& s : opaque) drawSlice(s);

@@ -14,7 +14,10 @@
 //   Baked      the instances transformed on the CPU into one vertex buffer that is kept
 //              between frames and rewritten only over the instances that changed.
 //              Software rasterisers pay per instance and per frame for vertex work, so a
-//              field of unchanging tiles costs them one plain draw.
+//              field of unchanging tiles costs them one plain draw. The buffer is cut
+//              into runs of consecutive instances with a bounding box each, and a view
+//              draws only the runs inside it (the camera's, a minimap's, the sun's box):
+//              the software vertex stage then shades what can be seen, not the world.
 // The mode follows GL_RENDERER (Baked on llvmpipe and softpipe); FURROW_BATCHING=
 // instanced|baked overrides it.
 // Lighting: a sun and an ambient blended from the sky colour (faces turned up) to the
@@ -22,6 +25,7 @@
 // per vertex on Low; distance fog per fragment. What each preset draws: GraphicsPreset.h.
 // Coordinates are the scene's (+X right, +Y up, +Z forward); the view flips Z for GL.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -116,7 +120,8 @@ public:
     // Instances whose baked vertices were rewritten in the last draw (Baked mode).
     std::size_t instancesRebaked() const { return rebaked_; }
     Batching batching() const { return batching_; }
-    void setBatching(Batching b) { batching_ = b; }
+    // Rebuilds the mesh shaders for the mode (baked vertices need no instance transform).
+    void setBatching(Batching b);
 
 private:
     struct Mesh {
@@ -138,6 +143,10 @@ private:
     struct BatchKeyHash {
         std::size_t operator()(const BatchKey& k) const;
     };
+    struct Bounds {
+        glm::vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+        void add(const Bounds& b) { lo = glm::min(lo, b.lo), hi = glm::max(hi, b.hi); }
+    };
     struct BakedVertex {
         glm::vec3 position;
         glm::vec3 normal;
@@ -149,6 +158,9 @@ private:
         std::vector<Instance> instances;
         std::vector<Instance> baked;   // the instances the vertex buffer was built from
         std::vector<BakedVertex> scratch;
+        std::vector<Bounds> bounds;     // per baked instance, sway included
+        std::vector<Bounds> runs;       // per run of runLength instances
+        std::size_t runLength = 1;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::size_t capacity = 0;   // instances the buffers have room for
         std::size_t stagingFirst = 0;   // Instanced mode: where this frame's instances start
@@ -166,7 +178,8 @@ private:
     void ensureShadowTarget(int size);
     void drawInstances(Shape shape, const Instance* data, std::size_t count, GLuint texture);
     void bindInstanceAttributes(std::size_t byteOffset);
-    void drawBaked(const BatchKey& key, Batch& batch);
+    // Draws the batch's runs that viewProj can see; the triangles drawn go into `into`.
+    void drawBaked(const BatchKey& key, Batch& batch, const glm::mat4& viewProj, std::size_t& into);
     void rebake(Shape shape, Batch& batch);
     const ShaderProgram& meshShaderFor(GLuint texture) const { return texture ? texturedShader_ : meshShader_; }
     void countTriangles(Shape shape, std::size_t instances, std::size_t& into) const;

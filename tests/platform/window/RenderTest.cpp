@@ -382,6 +382,36 @@ TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
     EXPECT_LT(differing, kWidth * kHeight / 200);
 }
 
+// A wide field round the camera, most of it behind the view: baked batches skip the
+// runs outside it, with the same picture as drawing every instance.
+TEST_F(WindowFixture, ABakedFieldDrawsOnlyTheRunsItsViewCanSee) {
+    usePreset("low");
+    auto soil = Material::create("Soil");
+    soil->setMainColor({0.5f, 0.3f, 0.1f, 1});
+    auto stalks = Material::create("Stalks");
+    stalks->setMainColor({0.9f, 0.8f, 0.3f, 1});
+    for (int i = 0; i < 3600; ++i) {
+        const glm::vec3 at((i % 60) * 1.0f - 30.0f, 0.05f, (i / 60) * 1.0f - 57.0f);
+        box(at, soil, {0.9f, 0.1f, 0.9f});
+        if (i % 7 == 0) box(at + glm::vec3(0, 1.0f, 0), stalks, {0.1f, 2.0f, 0.1f});
+    }
+    host->world().setBatching(Batching::Instanced);
+    frames(1);
+    const std::size_t all = host->trianglesLastFrame();
+    WindowHost::Frame instanced = host->capture();
+    host->world().setBatching(Batching::Baked);
+    frames(1);
+    EXPECT_LT(host->trianglesLastFrame(), all / 2) << "most of the field is out of view";
+    WindowHost::Frame baked = host->capture();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(instanced.at(x, y)) - glm::ivec4(baked.at(x, y)));
+            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
+        }
+    EXPECT_LT(differing, kWidth * kHeight / 200) << "nothing in view was left out";
+}
+
 TEST_F(WindowFixture, ABakedFieldIsRewrittenOnlyWhereItChanged) {
     std::vector<SceneObject*> tiles;
     mixedScene(*this, tiles);
