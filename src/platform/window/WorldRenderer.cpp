@@ -115,14 +115,16 @@ in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 float sunVisible() {
-    // Outside the map's box nothing was drawn into it: in the sun.
-    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    // Outside the map's box, without a branch: beside it, the lookup clamps to the map's
+    // outer ring of texels, which holds the far depth (nothing is drawn there); beyond
+    // its far side lies behind every caster in it.
+    vec3 at = vec3(vShadow.xy, min(vShadow.z, 1.0));
 #if SHADOW_TAPS > 1
     float d = uShadowTexel * 0.75;
-    return 0.25 * (texture(uShadowMap, vShadow + vec3(-d, -d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, -d, 0.0)) +
-                   texture(uShadowMap, vShadow + vec3(-d, d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, d, 0.0)));
+    return 0.25 * (texture(uShadowMap, at + vec3(-d, -d, 0.0)) + texture(uShadowMap, at + vec3(d, -d, 0.0)) +
+                   texture(uShadowMap, at + vec3(-d, d, 0.0)) + texture(uShadowMap, at + vec3(d, d, 0.0)));
 #else
-    return texture(uShadowMap, vShadow);
+    return texture(uShadowMap, at);
 #endif
 }
 #endif
@@ -438,6 +440,11 @@ void WorldRenderer::addMesh(Shape shape, const void* materialKey, GLuint texture
     auto& batch = batches_[BatchKey{shape, materialKey, texture, color.a < 0.999f, castShadows}];
     if (!batch) batch = std::make_unique<Batch>();
     batch->sway = sway;
+    if (batch->instances.empty()) batch->wide = false;
+    // The base plane is 10 m a side, every other shape 1 m.
+    const float across = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2]))) *
+                         (shape == Shape::Plane ? 10.0f : 1.0f);
+    batch->wide = batch->wide || across >= kWideMetres;
     batch->instances.push_back({model, color});
 }
 
@@ -742,6 +749,9 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The outer ring of texels stays at the far depth: lookups outside the box clamp to it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -769,6 +779,7 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
         countTriangles(key->shape, count, shadowTriangles_);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (measurePasses_) glFinish();
     shadowMs_ = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
@@ -823,10 +834,11 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
         // Flat planes lie on the ground and shade nothing else; they are the costliest casters.
         if (!key.translucent && key.castShadows && key.shape != Shape::Plane) casters.push_back(&key);
     }
-    // Untextured first, so the shader changes once; the wide planes (the ground) after
-    // everything that stands on them, so their hidden fragments fail the depth test.
+    // Untextured first, so the shader changes once; wide batches (the ground, as a plane
+    // or a flat box) after everything that stands on them, so their hidden fragments
+    // fail the depth test.
     auto order = [](const Slice& a, const Slice& b) {
-        const bool pa = a.shape == Shape::Plane, pb = b.shape == Shape::Plane;
+        const bool pa = a.batch->wide, pb = b.batch->wide;
         if (pa != pb) return pb;
         return (a.texture != 0) < (b.texture != 0);
     };

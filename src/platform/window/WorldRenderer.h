@@ -124,6 +124,7 @@ public:
     void setBatching(Batching b);
 
 private:
+    static constexpr float kWideMetres = 30.0f;
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -165,6 +166,7 @@ private:
         std::size_t capacity = 0;   // instances the buffers have room for
         std::size_t stagingFirst = 0;   // Instanced mode: where this frame's instances start
         float sway = 0.0f;
+        bool wide = false;   // an instance spans kWideMetres or more: ground, drawn last
         Batch() = default;
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;

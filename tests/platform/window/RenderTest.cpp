@@ -284,7 +284,8 @@ TEST_P(SunShadow, DarkensTheGroundOnlyWithAShadowMap) {
     cam->setLocalEulerAngles({90, 0, 0});
     auto grey = Material::create("Grey");
     grey->setMainColor({0.6f, 0.6f, 0.6f, 1});
-    box({0, -0.05f, 0}, grey, {30, 0.1f, 30});
+    // A world-sized ground: its corners lie far outside the shadow map's box.
+    box({0, -0.05f, 0}, grey, {400, 0.1f, 400});
     SceneObject* vehicle = box({0, 3, 0}, red, {1.2f, 1, 1.2f});
     vehicle->setTag(kBlobShadowTag);
     frames(2);
