@@ -6,8 +6,9 @@
 // batches are keyed by that material, so tiles sharing one material stay one draw call
 // however many there are. Model meshes, which this layer cannot read, draw as boxes
 // (reported once per model). Every enabled Camera on an active object draws, in order
-// of depth (scene order among equals), each into its viewport; without one the view
-// looks at the origin from behind and above. Meshes of a material with a "_Sway" float
+// of depth (scene order among equals), each into its viewport (an inset every other
+// frame on software rasterisers: InsetRefresh); without one the view looks at the
+// origin from behind and above. Meshes of a material with a "_Sway" float
 // bend in the wind. On presets without a shadow map,
 // blob shadows go under objects that carry a component named "VehicleController", or
 // that are tagged kBlobShadowTag, sized from the meshes below them. Particles of active effects draw as billboards.

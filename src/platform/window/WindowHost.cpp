@@ -26,6 +26,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/EdgeSmoother.h"
+#include "platform/window/InsetRefresh.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/Painter2D.h"
@@ -69,6 +70,7 @@ struct WindowHost::Impl {
     std::unique_ptr<Painter2D> painter;
     std::unique_ptr<EdgeSmoother> smoother;   // null: its pass does not build here
     std::unique_ptr<SceneDraw> draw;
+    std::vector<InsetRefresh> insets;   // per camera after the first
     std::unique_ptr<InputRouter> router;
     InputMap table;   // the input table as the file gives it, before the player's bindings
     std::unique_ptr<FrameSystem> system;
@@ -266,6 +268,7 @@ WindowHost::~WindowHost() {
     if (m.context) {
         SDL_GL_MakeCurrent(m.window, m.context);
         m.draw.reset();
+        m.insets.clear();
         m.smoother.reset();
         m.painter.reset();
         m.world.reset();
@@ -468,10 +471,18 @@ void WindowHost::drawFrame() {
     m.world->setTime(float(std::fmod(engine_.clock().time, 3600.0)));
     const std::vector<Camera*>& cameras = m.draw->cameras();
     if (cameras.empty()) m.world->draw(size.x, size.y);
+    // Insets at half rate where a second view costs the serial vertex stage again; a
+    // multisampled target cannot take a copy back.
+    const bool halfRateInsets = m.world->batching() == Batching::Baked && target != m.msaaFbo;
+    if (m.insets.size() + 1 < cameras.size()) m.insets.resize(cameras.size() - 1);
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         const FloatRect r = cameras[i]->pixelRect();
+        const glm::ivec4 rect(std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height));
+        const bool inset = i > 0 && halfRateInsets && rect != glm::ivec4(0, 0, size.x, size.y);
+        if (inset && m.insets[i - 1].restore(target, rect, framesDrawn_)) continue;
         if (i > 0) m.world->setCamera(m.draw->viewOf(cameras[i], size));
-        m.world->draw(glm::ivec4(std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)), i == 0);
+        m.world->draw(rect, i == 0);
+        if (inset) m.insets[i - 1].keep(target, rect, framesDrawn_);
     }
     if (target != m.fbo && target != m.msaaFbo) {
         // The 3D picture went into the smoother's texture: blend its edges into the target.

@@ -153,6 +153,30 @@ TEST_F(WindowFixture, EveryEnabledCameraDrawsIntoItsViewportInDepthOrder) {
     EXPECT_GT(host->capture().at(kWidth * 7 / 8, kHeight * 7 / 8).g, 80);
 }
 
+// On a software rasteriser an inset is drawn every other frame and copied back between.
+TEST_F(WindowFixture, ABakedInsetIsDrawnEveryOtherFrameAndCopiedBackBetween) {
+    host->world().setBatching(Batching::Baked);
+    box({0, 1, 0}, red);
+    auto blue = Material::create("Blue");
+    blue->setMainColor({0, 0, 1, 1});
+    SceneObject* seen = box({50, 1, 0}, blue, {3, 3, 3});
+    SceneObject* inset = engine->scene().createObject("Inset");
+    inset->setLocalPosition({50, 12, 0});
+    inset->setLocalEulerAngles({90, 0, 0});
+    inset->addComponent<Camera>()->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    // The blue box lit has no green; the far land round it has plenty.
+    auto insetGreen = [&] { return int(host->capture().at(kWidth * 7 / 8, kHeight * 7 / 8).g); };
+    frames(1);
+    const std::size_t bothViews = host->trianglesLastFrame();
+    ASSERT_LT(insetGreen(), 40) << "the inset sees the box";
+    seen->setLocalPosition({50, 1, 100});
+    frames(1);
+    EXPECT_LT(host->trianglesLastFrame(), bothViews) << "the inset's view is not drawn";
+    EXPECT_LT(insetGreen(), 40) << "the last picture is copied back";
+    frames(1);
+    EXPECT_GT(insetGreen(), 80) << "drawn again, without the box that left it";
+}
+
 TEST_F(WindowFixture, ADisabledRendererOrInactiveObjectIsNotDrawn) {
     SceneObject* hidden = box({0, 1, 0}, red);
     hidden->getComponent<MeshRenderer>()->setEnabled(false);
