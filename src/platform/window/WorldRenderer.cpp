@@ -196,15 +196,16 @@ in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uToSun;
+uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vDirection);
     float up = max(dir.y, 0.0);
     vec3 sky = mix(uHorizon, uZenith, sqrt(up));
-    // Soft bands of cloud, thinning toward the horizon, and a glow round the sun.
+    // Soft bands of cloud (cloudCover, looked up), thinning toward the horizon, and a
+    // glow round the sun.
     vec2 p = dir.xz / (up + 0.15);
-    float cloud = sin(p.x * 1.7 + sin(p.y * 0.9)) * sin(p.y * 1.3 + sin(p.x * 0.7) * 1.5);
-    cloud = smoothstep(0.35, 0.85, cloud) * smoothstep(0.02, 0.25, up);
+    float cloud = texture(uClouds, p * (0.5 / CLOUD_REACH) + 0.5).r * smoothstep(0.02, 0.25, up);
     sky = mix(sky, vec3(1.0), cloud * 0.55);
     sky += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, uToSun), 0.0), 48.0) * 0.5;
     fragColor = vec4(sky, 1.0);
@@ -254,6 +255,16 @@ void main() {
     fragColor = c;
 }
 )";
+
+// The sky's cloud cover at p, a direction's horizontal part over its height: a table
+// of it, filtered, costs a software rasteriser far less than four sines a pixel.
+constexpr float kCloudReach = 7.0f;   // |p| at the horizon: 1 / 0.15
+constexpr int kCloudTexels = 256;
+float cloudCover(float x, float y) {
+    const float c = std::sin(x * 1.7f + std::sin(y * 0.9f)) * std::sin(y * 1.3f + std::sin(x * 0.7f) * 1.5f);
+    const float t = std::clamp((c - 0.35f) / 0.5f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // A vertex shader's source with the sway function in place of its SWAY line.
 std::string withSway(std::string_view vs) {
@@ -367,7 +378,16 @@ bool WorldRenderer::init(std::string& error) {
     if (!buildShaders(error)) return false;
     looks_ = PresetLooks::of(preset_);
     if (!buildShaders(error)) return false;
-    if (!skyShader_.build(kSkyVs, kSkyFs, error)) return false;
+    if (!skyShader_.build(kSkyVs, "#define CLOUD_REACH " + std::to_string(kCloudReach) + "\n" + kSkyFs, error))
+        return false;
+    std::vector<std::uint8_t> cover(std::size_t(kCloudTexels) * kCloudTexels * 4, 255);
+    for (int row = 0; row < kCloudTexels; ++row)
+        for (int col = 0; col < kCloudTexels; ++col) {
+            const float x = ((float(col) + 0.5f) / kCloudTexels - 0.5f) * 2.0f * kCloudReach;
+            const float y = ((float(row) + 0.5f) / kCloudTexels - 0.5f) * 2.0f * kCloudReach;
+            cover[(std::size_t(row) * kCloudTexels + col) * 4] = std::uint8_t(std::lround(cloudCover(x, y) * 255.0f));
+        }
+    clouds_.upload(kCloudTexels, kCloudTexels, cover.data(), true);
     if (!blobShader_.build(withSway(kMeshVs), kBlobFs, error)) return false;
     if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
 
@@ -669,6 +689,8 @@ void WorldRenderer::drawSky(const glm::mat4& viewProj) {
     skyShader_.set("uZenith", lighting_.skyZenith);
     skyShader_.set("uHorizon", lighting_.skyHorizon);
     skyShader_.set("uToSun", -glm::normalize(lighting_.sunDirection));
+    skyShader_.set("uClouds", 0);
+    clouds_.bind(0);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 30);
     ++drawCalls_;

@@ -207,6 +207,7 @@ private:
     GLuint identityBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GpuTexture white_;
+    GpuTexture clouds_;   // the sky's cloud cover, rows of p.y by columns of p.x
     Batching batching_ = Batching::Instanced;
     std::size_t rebaked_ = 0;
     std::unordered_map<BatchKey, std::unique_ptr<Batch>, BatchKeyHash> batches_;
