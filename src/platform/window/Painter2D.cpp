@@ -57,6 +57,14 @@ void main() {
 }
 )";
 
+constexpr const char* kPlainFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
 struct Line {
     std::u32string text;
     float width = 0.0f;
@@ -72,6 +80,7 @@ Painter2D::~Painter2D() {
 
 bool Painter2D::init(std::string& error) {
     if (!shader_.build(kVs, kFs, error)) return false;
+    if (!plainShader_.build(kVs, kPlainFs, error)) return false;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.upload(1, 1, white, false);
     glGenVertexArrays(1, &vao_);
@@ -101,6 +110,7 @@ void Painter2D::begin(int width, int height) {
     vertices_.clear();
     clips_.clear();
     currentTexture_ = 0;
+    currentShaped_ = false;
 }
 
 void Painter2D::pushClip(const PixelRect& clip) {
@@ -136,12 +146,27 @@ void Painter2D::roundedRect(const PixelRect& r, const glm::vec4& color, float ra
     GLuint page = text_.pageForPlainRects(currentTexture_, white);
     const glm::vec4 uv = page ? glm::vec4(white.x, white.y, white.x, white.y) : glm::vec4(0, 0, 1, 1);
     // A corner radius of zero would switch the rounding off; a hair keeps the soft edge.
-    quad(r, uv, color, page ? page : white_.id(), shine, {std::max(rounding, 1e-3f), std::max(softness, 1.0f)});
+    const glm::vec2 round{std::max(rounding, 1e-3f), std::max(softness, 1.0f)};
+    const GLuint texture = page ? page : white_.id();
+    // A crisp panel's inside, clear of its corners and edge, is plain; only the frame
+    // round it is shaped.
+    const float margin = round.x + round.y;
+    const PixelRect inside{r.min + glm::vec2(margin), r.max - glm::vec2(margin)};
+    if (shine.y > 0.0f || round.y > 1.5f || inside.max.x - inside.min.x < 16.0f || inside.max.y - inside.min.y < 16.0f) {
+        quad(r, uv, color, texture, shine, round);
+        return;
+    }
+    quad({r.min, {r.max.x, inside.min.y}}, uv, color, texture, shine, round, &r);
+    quad({{r.min.x, inside.max.y}, r.max}, uv, color, texture, shine, round, &r);
+    quad({{r.min.x, inside.min.y}, {inside.min.x, inside.max.y}}, uv, color, texture, shine, round, &r);
+    quad({{inside.max.x, inside.min.y}, {r.max.x, inside.max.y}}, uv, color, texture, shine, round, &r);
+    quad(inside, uv, color, texture);
 }
 
-void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine, glm::vec2 round) {
+void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine, glm::vec2 round,
+                     const PixelRect* shapeOf) {
     // Each corner's place on the diagonal of the whole rectangle, before any clipping.
-    const PixelRect whole = r;
+    const PixelRect whole = shapeOf ? *shapeOf : r;
     const glm::vec2 centre = 0.5f * (whole.min + whole.max), half = 0.5f * (whole.max - whole.min);
     auto box = [&](glm::vec2 p) { return glm::vec4(p - centre, half); };
     auto diagonal = [&](glm::vec2 p) {
@@ -164,9 +189,11 @@ void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint t
         r = {lo, hi};
     }
     if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
-    if (texture != currentTexture_) {
+    const bool shaped = round.x > 0.0f || shine.y > 0.0f;
+    if (texture != currentTexture_ || shaped != currentShaped_) {
         flush();
         currentTexture_ = texture;
+        currentShaped_ = shaped;
     }
     const glm::vec2 pb{r.max.x, r.min.y}, pd{r.min.x, r.max.y};
     V a{r.min, {uv.x, uv.w}, color, diagonal(r.min), box(r.min), round};
@@ -255,9 +282,10 @@ void Painter2D::flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width_, height_);
-    shader_.use();
-    shader_.set("uProjection", glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1.0f, 1.0f));
-    shader_.set("uTexture", 0);
+    const ShaderProgram& program = currentShaped_ ? shader_ : plainShader_;
+    program.use();
+    program.set("uProjection", glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1.0f, 1.0f));
+    program.set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, currentTexture_);
     glBindVertexArray(vao_);

@@ -62,11 +62,16 @@ private:
         glm::vec4 box;     // this corner from the whole rectangle's centre, and its half size
         glm::vec2 round;   // corner radius (0: square), edge softness, in pixels
     };
+    // shapeOf: the rectangle the rounding and the shine are measured on (default: r).
     void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine = {0, 0},
-              glm::vec2 round = {0, 0});
+              glm::vec2 round = {0, 0}, const PixelRect* shapeOf = nullptr);
 
     TextAtlas& text_;
-    ShaderProgram shader_;
+    // Rounded or shining quads need the shaped program; text, images and the inside of
+    // panels the plain one. A software rasteriser runs every branch of a shader, so one
+    // program for both would shade each glyph's pixels as a rounded corner.
+    ShaderProgram shader_, plainShader_;
+    bool currentShaped_ = false;
     GpuTexture white_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<V> vertices_;
