@@ -1,8 +1,7 @@
 # Build helpers shared by every folder.
 #
-# Each facility folder is one static library, furrow_<name>. Behaviours register
-# themselves with static registrars, so the furrow libraries are always linked whole
-# (a registrar nobody references would otherwise be dropped by the linker).
+# Each facility folder is one static library, furrow_<name>, linked as any other: its
+# bound classes are registered by calling its registerTypes (RegisterTypes.cpp).
 
 # FURROW_PCH: precompile the standard, JSON and math headers every source pulls in. The
 # sanitizer builds turn it on (their -O0 compile is mostly header parsing); the release
@@ -37,18 +36,6 @@ function(furrow_add_subdirs root)
   endforeach()
 endfunction()
 
-function(_furrow_wrap_deps out)
-  set(result "")
-  foreach(dep ${ARGN})
-    if(dep MATCHES "^furrow_")
-      list(APPEND result "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      list(APPEND result ${dep})
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
 # furrow_library(<name> [OPTIMISED] [DEPS ...]): the sources of this folder as
 # furrow_<name>. OPTIMISED: built -O2 even in the sanitizer builds, for sample loops that
 # every headless run goes through.
@@ -73,8 +60,7 @@ function(furrow_library name)
   endif()
   add_library(furrow_${name} STATIC ${srcs})
   target_include_directories(furrow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  _furrow_wrap_deps(deps ${A_DEPS})
-  target_link_libraries(furrow_${name} PUBLIC furrow_options ${deps})
+  target_link_libraries(furrow_${name} PUBLIC furrow_options ${A_DEPS})
   if(A_OPTIMISED AND FURROW_SANITIZE)
     target_compile_options(furrow_${name} PRIVATE -O2)
     _furrow_pch(furrow_${name} own_${name})
@@ -84,6 +70,8 @@ function(furrow_library name)
 endfunction()
 
 # furrow_test(<name> [DEPS ...]): the tests of this folder as test_<name>, run by ctest.
+# A folder whose tests load bound classes registers them in its TestTypes.cpp
+# (tests/TestTypes.h), which TestMain calls before the first test.
 function(furrow_test name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -92,9 +80,11 @@ function(furrow_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
-  _furrow_wrap_deps(deps ${A_DEPS})
-  target_link_libraries(test_${name} PRIVATE ${deps} GTest::gtest GTest::gmock furrow_options)
+  target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock furrow_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestTypes.cpp)
+    target_compile_definitions(test_${name} PRIVATE FURROW_TEST_TYPES)
+  endif()
   _furrow_pch(test_${name} test <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(test_${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
@@ -109,23 +99,5 @@ function(furrow_bench name)
     return()
   endif()
   add_executable(bench_${name} ${srcs})
-  _furrow_wrap_deps(deps ${A_DEPS})
-  target_link_libraries(bench_${name} PRIVATE ${deps} benchmark::benchmark benchmark::benchmark_main furrow_options)
-endfunction()
-
-# furrow_link_program(<target>): links every library the furrow program links, in the
-# program's order (src/app works it out), so a test program runs the same game.
-function(furrow_link_program target)
-  get_property(libs GLOBAL PROPERTY _furrow_link_order)
-  if(NOT libs)
-    message(FATAL_ERROR "furrow_link_program(${target}) before src/app was added")
-  endif()
-  list(REVERSE libs)
-  if(FURROW_APP_SKIP)
-    list(REMOVE_ITEM libs ${FURROW_APP_SKIP})
-  endif()
-  target_link_libraries(${target} PRIVATE furrow_options)
-  foreach(lib ${libs})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main furrow_options)
 endfunction()

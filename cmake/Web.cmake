@@ -39,8 +39,3 @@ set(ZLIB_INCLUDE_DIR ${_inc} CACHE PATH "" FORCE)
 set(ZLIB_LIBRARY ${_lib}/libz.a CACHE FILEPATH "" FORCE)
 _furrow_web_target(PkgConfig::STB INCLUDE "${_inc}/stb;${_inc}")
 
-# The furrow libraries are linked whole (cmake/Furrow.cmake); wasm-ld takes the same flags.
-foreach(lang C CXX)
-  set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-  set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-endforeach()

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef FURROW_TEST_TYPES
+#include "TestTypes.h"
+#endif
+
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -18,6 +22,9 @@ int main(int argc, char** argv) {
         ::setenv("TEST_TMPDIR", (std::string(own) + "/").c_str(), 1);
         ::setenv("TMPDIR", own, 1);
     }
+#ifdef FURROW_TEST_TYPES
+    furrow::testing::registerTestTypes();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     if (own) {

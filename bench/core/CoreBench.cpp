@@ -47,9 +47,6 @@ EngineOptions options(const char* name) {
 }
 }  // namespace
 
-FURROW_COMPONENT(Empty)
-FURROW_COMPONENT(Waiter)
-
 // 10,000 active behaviours with an empty update: one frame.
 static void BM_FrameWith10kBehaviours(benchmark::State& state) {
     Engine engine(options("frame"));
@@ -102,6 +99,7 @@ static void BM_LoadScene20kObjects(benchmark::State& state) {
         doc["objects"] = objects;
         std::ofstream(opts.assetsDir / "scenes" / "Big.json") << doc.dump();
     }
+    TypeRegistry::get().add<Empty>();
     Engine engine(opts);
     for (auto _ : state) {
         engine.loadSceneNow("Big");

@@ -12,11 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/ProgramTypes.h"
 #include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +33,7 @@ fs::path sceneFile() {
 
 void BM_GamePlayFrame(benchmark::State& state) {
     furrow::log::setEchoToStderr(false);
+    furrow::app::registerProgramTypes(furrow::TypeRegistry::get());
     const fs::path scene = sceneFile();
     const fs::path data = fs::temp_directory_path() / "furrow-bench-frame";
     fs::remove_all(data);
@@ -59,6 +62,7 @@ BENCHMARK(BM_GamePlayFrame)->DenseRange(0, 29)->Unit(benchmark::kMicrosecond)->M
 // the scene loaded and its first frame run, per iteration. The goal is 0.3 s.
 void BM_FreeFarmLoad(benchmark::State& state) {
     furrow::log::setEchoToStderr(false);
+    furrow::app::registerProgramTypes(furrow::TypeRegistry::get());
     const fs::path scene = FURROW_SOURCE_DIR "/assets/scenes/FreeFarm.json";
     const fs::path data = fs::temp_directory_path() / "furrow-bench-freefarm";
     for (auto _ : state) {
@@ -77,6 +81,7 @@ BENCHMARK(BM_FreeFarmLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // One frame of the open farm with the tractor driven, as BM_GamePlayFrame.
 void BM_FreeFarmFrame(benchmark::State& state) {
     furrow::log::setEchoToStderr(false);
+    furrow::app::registerProgramTypes(furrow::TypeRegistry::get());
     const fs::path data = fs::temp_directory_path() / "furrow-bench-freefarm-frame";
     fs::remove_all(data);
     furrow::Engine engine{furrow::EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/assets", .dataDir = data}};

@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "app/CommandDriver.h"
+#include "app/ProgramTypes.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,7 @@ struct World {
 World& world() {
     static World* w = [] {
         furrow::log::setEchoToStderr(false);
+        furrow::app::registerProgramTypes(furrow::TypeRegistry::get());
         return new World;
     }();
     return *w;

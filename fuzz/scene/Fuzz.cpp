@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ProgramTypes.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/scene/JsonLimits.h"
 #include "platform/scene/SceneFile.h"
 
@@ -28,6 +30,7 @@ struct World {
 World& world() {
     static World* w = [] {
         furrow::log::setEchoToStderr(false);
+        furrow::app::registerProgramTypes(furrow::TypeRegistry::get());
         return new World;
     }();
     return *w;

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "app/BuildList.h"
@@ -189,6 +190,21 @@ int runProgram(const Options& options, std::istream& in, std::ostream& out, std:
             return runGame(options, in, out, err);
     }
     return 2;
+}
+
+int runCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseOptions(args);
+    if (!parsed.ok()) {
+        std::cerr << "furrow: " << parsed.error << "\nTry 'furrow --help'.\n";
+        return 2;
+    }
+    try {
+        return runProgram(parsed.options, std::cin, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "furrow: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace furrow::app

@@ -12,4 +12,8 @@ namespace furrow::app {
 // Driver output goes to out (JSON lines), messages to err; in feeds "--script -".
 int runProgram(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
+// main()'s work once the bound classes are registered: reads argv, runs it on the
+// standard streams and reports an escaping error as a failure (exit 1).
+int runCommandLine(int argc, char** argv);
+
 }  // namespace furrow::app

@@ -14,5 +14,3 @@ void Probe::bind(Binder<Probe>& b) {
         .method("click", &Probe::click);
 }
 }  // namespace furrow::testing
-
-FURROW_COMPONENT(furrow::testing::Probe)

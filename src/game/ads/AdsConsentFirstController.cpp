@@ -163,5 +163,3 @@ void AdsConsentFirstController::OnMoreButtonClicked() { adServices().app().openU
 void AdsConsentFirstController::PrivacyOpen() { adServices().app().openUrl(PrivacyLink); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::AdsConsentFirstController)

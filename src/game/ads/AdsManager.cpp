@@ -361,5 +361,3 @@ void AdsManager::ExitGame() {
 void AdsManager::NextScene() { furrow::engine().loadScene(1); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::AdsManager)

@@ -14,5 +14,3 @@ void GameId::awake() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::GameId)

@@ -96,5 +96,3 @@ void RewardedVideoManger::CompleteReward() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::RewardedVideoManger)

@@ -28,5 +28,3 @@ void ShowBannerAds::onDisable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ShowBannerAds)

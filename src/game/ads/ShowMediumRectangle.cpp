@@ -14,5 +14,3 @@ void ShowMediumRectangle::onDisable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ShowMediumRectangle)

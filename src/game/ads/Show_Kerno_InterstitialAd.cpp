@@ -10,5 +10,3 @@ void Show_Kerno_InterstitialAd::onEnable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Show_Kerno_InterstitialAd)

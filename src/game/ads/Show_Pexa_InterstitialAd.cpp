@@ -19,5 +19,3 @@ void Show_Pexa_InterstitialAd::onDisable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Show_Pexa_InterstitialAd)

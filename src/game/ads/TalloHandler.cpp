@@ -94,5 +94,3 @@ void TalloHandler::logLevelFailed(std::string Mode, std::string levelNo) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::TalloHandler)

@@ -181,6 +181,3 @@ void AudioManager::ToggleSound() { toggle(soundButton, "soundButton"); }
 void AudioManager::ToggleMusic1() { toggle(soundButton1, "soundButton1"); }
 
 }  // namespace game
-
-FURROW_RECORD(game::AudioManager::GameSounds)
-FURROW_COMPONENT(game::AudioManager)

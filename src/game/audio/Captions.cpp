@@ -33,5 +33,3 @@ void Captions::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Captions)

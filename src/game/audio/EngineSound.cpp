@@ -111,5 +111,3 @@ void EngineSound::lateUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::EngineSound)

@@ -146,5 +146,3 @@ void MachineSounds::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::MachineSounds)

@@ -198,7 +198,3 @@ void CameraController::mouseOrbitStep(float dt) {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::CameraController::CameraOrbitSettings)
-FURROW_RECORD(game::CameraController::CameraSmoothFollowSettings)
-FURROW_COMPONENT(game::CameraController)

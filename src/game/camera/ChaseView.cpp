@@ -89,5 +89,3 @@ void ChaseView::lateUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ChaseView)

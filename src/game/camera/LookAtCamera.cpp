@@ -25,5 +25,3 @@ void LookAtCamera::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::LookAtCamera)

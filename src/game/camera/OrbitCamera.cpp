@@ -89,5 +89,3 @@ void OrbitCamera::lateUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::OrbitCamera)

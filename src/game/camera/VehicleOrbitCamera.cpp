@@ -67,5 +67,3 @@ void VehicleOrbitCamera::lateUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::VehicleOrbitCamera)

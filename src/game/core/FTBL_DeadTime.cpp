@@ -11,5 +11,3 @@ void FTBL_DeadTime::awake() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::FTBL_DeadTime)

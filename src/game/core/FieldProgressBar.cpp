@@ -52,5 +52,3 @@ void FieldProgressBar::Report(float percent, float winAt) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::FieldProgressBar)

@@ -13,5 +13,3 @@ void Hulk::ChangeLevel() { furrow::ui::LoadingScreen::show("MainMenu"); }
 void Hulk::Restart() { furrow::ui::LoadingScreen::show("GamePlay"); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Hulk)

@@ -30,5 +30,3 @@ void ImageFader::StartFadeOut() { fadeInto("FadeOut"); }
 void ImageFader::StartFadeIn_Out() { fadeInto("FadeInOut.FadeIn"); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ImageFader)

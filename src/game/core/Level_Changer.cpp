@@ -394,5 +394,3 @@ furrow::Routine Level_Changer::Loading() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Level_Changer)

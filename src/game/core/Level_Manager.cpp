@@ -414,7 +414,3 @@ void Level_Manager::DisableDirectionalArrow() {}
 void Level_Manager::moreapps() { links::open("developerPage"); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Level_Manager)
-FURROW_RECORD(game::Level_Manager::Level_Objects)
-FURROW_RECORD(game::Level_Manager::UI_Banner)

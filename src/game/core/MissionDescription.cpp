@@ -48,5 +48,3 @@ void MissionDescription::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::MissionDescription)

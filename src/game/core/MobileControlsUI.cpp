@@ -48,6 +48,3 @@ void MobileControlsUI::ChangeAttackButtonImage(std::string _name) {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::MobileControlsUI::IconImages)
-FURROW_COMPONENT(game::MobileControlsUI)

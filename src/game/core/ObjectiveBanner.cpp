@@ -19,5 +19,3 @@ furrow::Routine ObjectiveBanner::HideAfterDelay() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ObjectiveBanner)

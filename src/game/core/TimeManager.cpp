@@ -68,5 +68,3 @@ void TimeManager::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::TimeManager)

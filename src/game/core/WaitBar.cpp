@@ -43,5 +43,3 @@ furrow::Routine WaitBar::Run(std::string caption, float seconds) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::WaitBar)

@@ -211,6 +211,3 @@ void vHUDController::Enable_Hud() {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::vHUDController::Message)
-FURROW_COMPONENT(game::vHUDController)

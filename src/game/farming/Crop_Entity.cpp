@@ -131,5 +131,3 @@ void Crop_Entity::putGround(const CropProperty* land) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Crop_Entity)

@@ -228,5 +228,3 @@ void FarmingMachinery::ChangeMachineStatus() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::FarmingMachinery)

@@ -87,5 +87,3 @@ void FarmingMachineryPart::EnableParticle() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::FarmingMachineryPart)

@@ -108,5 +108,3 @@ void FarmingTrigger::onTriggerEnter(furrow::Collider& other) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::FarmingTrigger)

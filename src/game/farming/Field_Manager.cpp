@@ -129,5 +129,3 @@ void Field_Manager::reportMissingOverlay(CropStatus status) const {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Field_Manager)

@@ -39,6 +39,3 @@ std::shared_ptr<Field_Properties> Field_Properties::loadFile(const std::filesyst
 void Field_Properties::registerLoader(furrow::AssetCache& cache) { registerRecordAsset<Field_Properties>(cache); }
 
 }  // namespace game
-
-FURROW_RECORD(game::CropProperty)
-FURROW_RECORD(game::Field_Properties)

@@ -24,5 +24,3 @@ bool MachineryEquipment::ToggleInteractingObject(bool _isReady) {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::MachineryEquipment)

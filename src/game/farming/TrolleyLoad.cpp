@@ -53,5 +53,3 @@ void TrolleyLoad::handOver(furrow::SceneObject* from, furrow::SceneObject* to) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::TrolleyLoad)

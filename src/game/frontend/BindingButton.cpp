@@ -115,5 +115,3 @@ void BindingButton::show() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::BindingButton)

@@ -24,5 +24,3 @@ void ChaptersMoveAnimation::onDisable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ChaptersMoveAnimation)

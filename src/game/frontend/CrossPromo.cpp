@@ -61,5 +61,3 @@ void CrossPromo::OpenCrossPromoLink() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::CrossPromo)

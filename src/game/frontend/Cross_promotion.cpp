@@ -5,5 +5,3 @@ namespace game {
 void Cross_promotion::bind(furrow::Binder<Cross_promotion>& b) { b.inherit<CrossPromo>(); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Cross_promotion)

@@ -101,5 +101,3 @@ void LockHandler::BuyItem() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::LockHandler)

@@ -13,5 +13,3 @@ void ModeSelections::Free_Farming() { furrow::engine().loadScene("FreeFarm"); }
 void ModeSelections::Back() { furrow::engine().loadScene("MainMenu"); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ModeSelections)

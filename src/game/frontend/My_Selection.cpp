@@ -309,5 +309,3 @@ void My_Selection::Bact_To_MainMenu() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::My_Selection)

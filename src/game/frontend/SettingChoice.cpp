@@ -115,5 +115,3 @@ void SettingChoice::show() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::SettingChoice)

@@ -55,5 +55,3 @@ void SettingSlider::show() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::SettingSlider)

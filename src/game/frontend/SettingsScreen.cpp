@@ -22,5 +22,3 @@ void SettingsScreen::ResetControls() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::SettingsScreen)

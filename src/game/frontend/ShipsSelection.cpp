@@ -55,5 +55,3 @@ void ShipsSelection::PrevShip() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ShipsSelection)

@@ -173,5 +173,3 @@ void SliderMenu::ContentDrag() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::SliderMenu)

@@ -10,5 +10,3 @@ void Story_Selectins_::StorySelection_() { furrow::engine().loadScene("GamePlay"
 void Story_Selectins_::Back() { furrow::engine().loadScene("Mood_Selection"); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Story_Selectins_)

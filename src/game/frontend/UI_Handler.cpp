@@ -373,5 +373,3 @@ void UI_Handler::OnOk_Click_Car(furrow::SceneObject* ok) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::UI_Handler)

@@ -54,6 +54,3 @@ void WeaponSelection::PrevCharacter() {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::WeaponSelection::WeaponDetails)
-FURROW_COMPONENT(game::WeaponSelection)

@@ -30,5 +30,3 @@ void Aim_Manager::TargetDetect(bool detected) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Aim_Manager)

@@ -41,6 +41,3 @@ void ChangeTexture::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ChangeTexture)
-FURROW_RECORD(game::ChangeTexture::RayHitInfo)

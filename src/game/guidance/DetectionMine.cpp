@@ -89,5 +89,3 @@ void DetectionMine::buttonClicked() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::DetectionMine)

@@ -72,5 +72,3 @@ void DissolveOnDeath::applySlice(float slice) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::DissolveOnDeath)

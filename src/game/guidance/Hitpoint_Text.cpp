@@ -27,5 +27,3 @@ void Hitpoint_Text::DelayedDisabled() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Hitpoint_Text)

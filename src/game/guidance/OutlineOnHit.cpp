@@ -62,5 +62,3 @@ void OutlineOnHit::setRim(furrow::Renderer* part, float level, std::size_t index
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::OutlineOnHit)

@@ -48,5 +48,3 @@ void PodDial::lateUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::PodDial)

@@ -79,5 +79,3 @@ void TargetPod::applyArrows(int levelNo) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::TargetPod)

@@ -14,5 +14,3 @@ void Zombie_AnimationSpeed::bind(furrow::Binder<Zombie_AnimationSpeed>& b) {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::Zombie_AnimationSpeed)

@@ -9,5 +9,3 @@ void Zombie_Roar::bind(furrow::Binder<Zombie_Roar>& b) {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::Zombie_Roar)

@@ -5,5 +5,3 @@ namespace game {
 void Zombie_Sounds::bind(furrow::Binder<Zombie_Sounds>& b) {}
 
 }  // namespace game
-
-FURROW_RECORD(game::Zombie_Sounds)

@@ -8,5 +8,3 @@ void Zombie_bloodTemplates::bind(furrow::Binder<Zombie_bloodTemplates>& b) {
 }
 
 }  // namespace game
-
-FURROW_RECORD(game::Zombie_bloodTemplates)

@@ -21,5 +21,3 @@ furrow::Routine starFxController::starss() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::starFxController)

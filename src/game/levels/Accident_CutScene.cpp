@@ -43,5 +43,3 @@ void Accident_CutScene::on_all() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Accident_CutScene)

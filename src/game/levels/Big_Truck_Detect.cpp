@@ -85,5 +85,3 @@ void Big_Truck_Detect::Cube4off() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Big_Truck_Detect)

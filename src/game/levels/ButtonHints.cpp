@@ -51,5 +51,3 @@ void ButtonHints::lateUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ButtonHints)

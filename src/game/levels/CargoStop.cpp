@@ -33,5 +33,3 @@ void CargoStop::onDisable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::CargoStop)

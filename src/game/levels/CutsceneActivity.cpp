@@ -39,5 +39,3 @@ void CutsceneActivity::PlayAnimation(std::string animationName) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::CutsceneActivity)

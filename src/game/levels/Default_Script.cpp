@@ -62,5 +62,3 @@ void Default_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Default_Script)

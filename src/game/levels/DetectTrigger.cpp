@@ -17,5 +17,3 @@ void DetectTrigger::onTriggerEnter(furrow::Collider& other) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::DetectTrigger)

@@ -51,5 +51,3 @@ void DetectTriggerTag::onDisable() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::DetectTriggerTag)

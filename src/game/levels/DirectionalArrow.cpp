@@ -34,5 +34,3 @@ void DirectionalArrow::UpdateTarget(furrow::SceneObject* _target) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::DirectionalArrow)

@@ -628,5 +628,3 @@ void FreeFarm::saveTilesIfDue(bool now) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::FreeFarm)

@@ -63,5 +63,3 @@ void L10_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::L10_Script)

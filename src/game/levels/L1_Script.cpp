@@ -43,5 +43,3 @@ void L1_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::L1_Script)

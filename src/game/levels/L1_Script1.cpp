@@ -33,5 +33,3 @@ void L1_Script1::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::L1_Script1)

@@ -52,5 +52,3 @@ void L2_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::L2_Script)

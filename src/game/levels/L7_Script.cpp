@@ -96,5 +96,3 @@ void L7_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::L7_Script)

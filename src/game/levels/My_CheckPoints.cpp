@@ -39,5 +39,3 @@ void My_CheckPoints::CheckTriggerEnter() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::My_CheckPoints)

@@ -16,5 +16,3 @@ void New_CheckPoint::onTriggerEnter(furrow::Collider& other) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::New_CheckPoint)

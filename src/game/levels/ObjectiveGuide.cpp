@@ -244,5 +244,3 @@ void ObjectiveGuide::Refresh() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ObjectiveGuide)

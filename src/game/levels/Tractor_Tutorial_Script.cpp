@@ -26,5 +26,3 @@ void Tractor_Tutorial_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Tractor_Tutorial_Script)

@@ -65,5 +65,3 @@ void TrafficCar::fixedUpdate() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::TrafficCar)

@@ -96,5 +96,3 @@ void Tutorial_Script::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Tutorial_Script)

@@ -196,5 +196,3 @@ void tigger_objects::SetDownState() { furrow::engine().input().press(Name); }
 void tigger_objects::SetUpState() { furrow::engine().input().release(Name); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::tigger_objects)

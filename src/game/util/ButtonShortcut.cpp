@@ -19,5 +19,3 @@ void ButtonShortcut::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ButtonShortcut)

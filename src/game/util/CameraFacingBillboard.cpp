@@ -21,5 +21,3 @@ void CameraFacingBillboard::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::CameraFacingBillboard)

@@ -58,5 +58,3 @@ void ControlHint::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ControlHint)

@@ -13,5 +13,3 @@ void Env_On::awake() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::Env_On)

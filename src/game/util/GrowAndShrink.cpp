@@ -59,5 +59,3 @@ bool GrowAndShrink::stepTowards(float bound) {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::GrowAndShrink)

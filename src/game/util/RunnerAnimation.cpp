@@ -27,5 +27,3 @@ void RunnerAnimation::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::RunnerAnimation)

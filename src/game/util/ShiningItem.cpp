@@ -49,5 +49,3 @@ furrow::Routine ShiningItem::Shine() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::ShiningItem)

@@ -22,5 +22,3 @@ void image_Processing::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::image_Processing)

@@ -21,5 +21,3 @@ void instenciat::start() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::instenciat)

@@ -7,5 +7,3 @@ void rotate::bind(furrow::Binder<rotate>& b) {}
 void rotate::update() { object().rotate({0.0f, 0.0f, kStepDegrees}); }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::rotate)

@@ -9,5 +9,3 @@ void rotate1::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::rotate1)

@@ -38,5 +38,3 @@ void PartMotion::update() {
 }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::PartMotion)

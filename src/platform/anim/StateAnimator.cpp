@@ -78,14 +78,6 @@ void StateAnimator::bind(Binder<StateAnimator>& b) {
      .method("Play", &StateAnimator::Play);
 }
 
-FURROW_RECORD(AnimTrack)
-FURROW_RECORD(AnimEvent)
-FURROW_RECORD(AnimState)
-FURROW_RECORD(AnimTransition)
-FURROW_RECORD(AnimLayer)
-FURROW_RECORD(AnimParameter)
-FURROW_COMPONENT(StateAnimator)
-
 namespace {
 
 bool finite(float v) { return std::isfinite(v); }

@@ -147,5 +147,3 @@ void SoundEmitter::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float 
 bool SoundEmitter::isPlaying() const { return source_ && source_->isPlaying(); }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::SoundEmitter)

@@ -14,5 +14,3 @@ void Body::onDisable() {
 }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::Body)

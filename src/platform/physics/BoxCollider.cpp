@@ -7,5 +7,3 @@ namespace furrow {
 void BoxCollider::bind(Binder<BoxCollider>& b) { b.inherit<Collider>().field("size", &BoxCollider::size); }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::BoxCollider)

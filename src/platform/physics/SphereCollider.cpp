@@ -7,5 +7,3 @@ namespace furrow {
 void SphereCollider::bind(Binder<SphereCollider>& b) { b.inherit<Collider>().field("radius", &SphereCollider::radius); }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::SphereCollider)

@@ -22,8 +22,6 @@ void Camera::bind(Binder<Camera>& b) {
      .field("background", &Camera::background);
 }
 
-FURROW_COMPONENT(Camera)
-
 namespace {
 constexpr float kTiny = 1e-6f;
 }

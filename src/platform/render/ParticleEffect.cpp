@@ -31,8 +31,6 @@ void ParticleEffect::bind(Binder<ParticleEffect>& b) {
      .method("Emit", &ParticleEffect::Emit);
 }
 
-FURROW_COMPONENT(ParticleEffect)
-
 float ParticleEffect::checked(float value, const char* field) const {
     if (std::isfinite(value) && value >= 0) return value;
     if (warned_.insert(field).second)

@@ -15,8 +15,6 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
      .field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
-FURROW_COMPONENT(MeshRenderer)
-
 bool Renderer::checkIndex(int index, bool forWrite) const {
     const int n = materialCount();
     if (index >= 0 && (index < n || (forWrite && index == n))) return true;

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-
 #include "platform/log/Log.h"
 #include "platform/picture/PictureDecoder.h"
 
@@ -14,7 +13,6 @@ namespace furrow {
 void FloatRect::bind(Binder<FloatRect>& b) {
     b.field("x", &FloatRect::x).field("y", &FloatRect::y).field("width", &FloatRect::width).field("height", &FloatRect::height);
 }
-FURROW_RECORD(FloatRect)
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace furrow {
 
 void WidgetMaterial::bind(Binder<WidgetMaterial>& b) { b.field("material", &WidgetMaterial::material); }
@@ -15,5 +14,3 @@ WidgetMaterial::Shine WidgetMaterial::shine() const {
 }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::WidgetMaterial)

@@ -133,10 +133,6 @@ const std::vector<std::pair<std::string, int>>* TypeRegistry::findEnum(std::stri
 
 namespace detail {
 
-void registerType(const char* name, std::function<const TypeInfo&()> getter) {
-    TypeRegistry::get().add(name, std::move(getter));
-}
-
 std::string demangledName(const char* mangled) {
     int status = 0;
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);

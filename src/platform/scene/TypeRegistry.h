@@ -6,11 +6,14 @@
 //       b.field("tankSize", &Sprinkler::tankSize)
 //        .method("StartSpraying", &Sprinkler::StartSpraying);
 //   }
-//   FURROW_COMPONENT(Sprinkler)          // in the .cpp: a component class
-//   FURROW_RECORD(Sprinkler::Nozzle)     // a plain record used inside fields
 //
-// Registration is lazy: a class's TypeInfo is built the first time it is asked for,
-// so bind functions may inherit from or refer to other classes in any order.
+// Each library names its classes in its registerTypes (RegisterTypes.cpp beside them),
+// which the program's start and the tests call:
+//
+//   types.add<Sprinkler, Sprinkler::Nozzle>();   // components and plain records alike
+//
+// A class's TypeInfo is built the first time it is asked for, so bind functions may
+// inherit from or refer to other classes in any order.
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +88,9 @@ class TypeRegistry {
 public:
     static TypeRegistry& get();
     void add(std::string name, std::function<const TypeInfo&()> getter);
+    // Registers each class under its kTypeName.
+    template <class... Ts>
+    void add();
     const TypeInfo* find(std::string_view name) const;
     std::vector<std::string> names() const;
     Json describeAll() const;
@@ -177,7 +183,6 @@ struct ArgTraits;
 namespace detail {
 template <class T>
 concept Bindable = requires(Binder<T>& b) { T::bind(b); };
-void registerType(const char* name, std::function<const TypeInfo&()> getter);
 void startRoutineFor(Component* owner, Routine&& routine);
 std::string demangledName(const char* mangled);
 }  // namespace detail

@@ -301,7 +301,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
-// Plain records with their own bind function (see FURROW_RECORD).
+// Plain records with their own bind function, registered as components are.
 template <class R>
 struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<Component, R> && detail::Bindable<R>>> {
     static std::string typeName() { return typeInfo<R>().name; }
@@ -509,6 +509,11 @@ const TypeInfo& typeInfo() {
     return info;
 }
 
+template <class... Ts>
+void TypeRegistry::add() {
+    (add(Ts::kTypeName, []() -> const TypeInfo& { return typeInfo<Ts>(); }), ...);
+}
+
 template <class T>
 T* SceneObject::addComponent() {
     auto* c = new T();
@@ -517,17 +522,6 @@ T* SceneObject::addComponent() {
 }
 
 }  // namespace furrow
-
-// Registers a component class or record under its kTypeName; put it in the .cpp.
-#define FURROW_REGISTER_JOIN2(a, b) a##b
-#define FURROW_REGISTER_JOIN(a, b) FURROW_REGISTER_JOIN2(a, b)
-#define FURROW_COMPONENT(...)                                                                            \
-    namespace {                                                                                           \
-    const bool FURROW_REGISTER_JOIN(furrowRegistered_, __LINE__) =                                        \
-        (::furrow::detail::registerType(__VA_ARGS__::kTypeName, [] () -> const ::furrow::TypeInfo& {      \
-             return ::furrow::typeInfo<__VA_ARGS__>(); }), true);                                         \
-    }
-#define FURROW_RECORD(...) FURROW_COMPONENT(__VA_ARGS__)
 
 // Names an enum's values for binding by name and for "types", from one list written
 // once: LIST(X) calls X(Name, value) for each enumerator, and gives both the

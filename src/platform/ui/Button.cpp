@@ -27,5 +27,3 @@ bool Button::click() {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::Button)

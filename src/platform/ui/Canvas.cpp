@@ -78,5 +78,3 @@ void Canvas::onDisable() { forget(this); }
 Canvas::~Canvas() { forget(this); }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::Canvas)

@@ -35,8 +35,6 @@ bool groupsAllowInteraction(const SceneObject& object) {
 
 }  // namespace furrow::ui
 
-FURROW_COMPONENT(furrow::ui::CanvasGroup)
-
 namespace furrow::ui {
 
 bool CanvasGroup::setAnimatedValue(std::string_view property, float value) {

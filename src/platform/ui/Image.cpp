@@ -25,5 +25,3 @@ void Image::setFillAmount(float amount) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::Image)

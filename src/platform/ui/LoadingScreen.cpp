@@ -122,5 +122,3 @@ Routine LoadingScreen::run(std::string sceneName) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::LoadingScreen)

@@ -50,5 +50,3 @@ void Minimap::pushSizeToCamera(SceneObject& camera) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::Minimap)

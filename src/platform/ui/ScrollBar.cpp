@@ -30,5 +30,3 @@ void ScrollBar::pointerDown(glm::vec2 point, const ScreenRect& rect) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::ScrollBar)

@@ -104,5 +104,3 @@ void ScrollView::drag(glm::vec2 point) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::ScrollView)

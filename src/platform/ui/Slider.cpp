@@ -68,5 +68,3 @@ bool Slider::step(int direction) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::Slider)

@@ -11,5 +11,3 @@ void Text::bind(Binder<Text>& b) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::Text)

@@ -151,5 +151,3 @@ void WidgetRect::stretch(glm::vec4 insets) {
 }
 
 }  // namespace furrow::ui
-
-FURROW_COMPONENT(furrow::ui::WidgetRect)

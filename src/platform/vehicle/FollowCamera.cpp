@@ -63,5 +63,3 @@ void FollowCamera::lateUpdate() {
 }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::FollowCamera)

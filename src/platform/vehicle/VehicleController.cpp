@@ -129,5 +129,3 @@ void VehicleController::fixedUpdate() {
 }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::VehicleController)

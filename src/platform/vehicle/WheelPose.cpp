@@ -64,6 +64,3 @@ void BodyLean::lateUpdate() {
 }
 
 }  // namespace furrow
-
-FURROW_COMPONENT(furrow::WheelPose)
-FURROW_COMPONENT(furrow::BodyLean)

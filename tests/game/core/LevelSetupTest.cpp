@@ -273,5 +273,3 @@ TEST_F(GamePlayTest, DamageNumberAppearsWhereTheHitIsOnScreen) {
 }
 
 }  // namespace
-
-FURROW_COMPONENT(LevelProbe)

@@ -35,5 +35,3 @@ void ProgressProbe::FarmStage(int n) {
 void ProgressProbe::FarmSale(int units) { game::farmsave::recordSale(furrow::engine().settings(), units, farmPrice); }
 
 }  // namespace hardening
-
-FURROW_COMPONENT(hardening::ProgressProbe)

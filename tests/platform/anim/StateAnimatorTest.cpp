@@ -34,17 +34,11 @@ public:
     void Ping() { ++pings; }
 };
 
-}  // namespace
-
-FURROW_COMPONENT(FakeImage)
-FURROW_COMPONENT(Listener)
-
-namespace {
-
 struct AnimFixture : ::testing::Test {
     Engine engine{EngineOptions{.assetsDir = FURROW_SOURCE_DIR "/tests/platform/anim/data",
                                 .dataDir = ::testing::TempDir() + "furrow-anim"}};
     void SetUp() override {
+        TypeRegistry::get().add<FakeImage, Listener>();
         log::setEchoToStderr(false);
         log::clearCapture();
     }

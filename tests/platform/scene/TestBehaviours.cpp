@@ -13,6 +13,3 @@ void Recorder::bind(Binder<Recorder>& b) {
         .method("Blink", &Recorder::Blink);
 }
 }  // namespace furrow::testing
-
-FURROW_COMPONENT(furrow::testing::Recorder)
-FURROW_COMPONENT(furrow::testing::Quiet)

@@ -40,14 +40,8 @@ public:
     static void bind(Binder<Echo>& b) { b.inherit<Receiver>(); }
 };
 
-}  // namespace
-
-FURROW_COMPONENT(Receiver)
-FURROW_COMPONENT(Echo)
-
-namespace {
-
 struct ButtonScene : UiFixture {
+    ButtonScene() { TypeRegistry::get().add<Receiver, Echo>(); }
     // Builds the scene text and brings it to life; returns the load errors.
     std::vector<LoadError> load(const std::string& onClick) {
         const std::string text = R"({"objects": [

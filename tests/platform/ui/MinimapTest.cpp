@@ -15,12 +15,6 @@ public:
     float orthographicSize = 0.0f;
 };
 
-}  // namespace
-
-FURROW_COMPONENT(SizedLens)
-
-namespace {
-
 struct MinimapFixture : UiFixture {
     Minimap* map = nullptr;
     SceneObject* tractor = nullptr;

@@ -17,6 +17,8 @@
 
 #include "app/Options.h"
 #include "app/Program.h"
+#include "app/ProgramTypes.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/web/PersistentFiles.h"
 
 namespace {
@@ -109,6 +111,7 @@ bool argumentsFromQuery(std::vector<std::string>& args, std::string& why) {
 }  // namespace
 
 int main() {
+    furrow::app::registerProgramTypes(furrow::TypeRegistry::get());
     std::vector<std::string> args{"--assets", "/assets", "--data-dir", kDataFolder};
     std::string why;
     if (!furrow::web::mountPersistentFolder(kDataFolder, why))

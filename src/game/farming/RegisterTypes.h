@@ -1,0 +1,12 @@
+#pragma once
+// The classes this library binds by name, registered by the program's start and by
+// the tests that use them.
+namespace furrow {
+class TypeRegistry;
+}
+
+namespace game::farming {
+
+void registerTypes(furrow::TypeRegistry& types);
+
+}  // namespace game::farming

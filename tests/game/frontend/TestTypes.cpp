@@ -1,0 +1,12 @@
+#include "TestTypes.h"
+
+#include "game/GameCoreTypes.h"
+#include "game/camera/RegisterTypes.h"
+#include "game/frontend/RegisterTypes.h"
+
+void furrow::testing::registerTestTypes() {
+    auto& types = TypeRegistry::get();
+    registerGameCoreTypes(types);
+    game::camera::registerTypes(types);
+    game::frontend::registerTypes(types);
+}

@@ -1,3 +1,0 @@
-#include "PhysicsFixture.h"
-
-FURROW_COMPONENT(furrow::testing::Probe)

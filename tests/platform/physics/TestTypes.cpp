@@ -1,0 +1,11 @@
+#include "TestTypes.h"
+
+#include "PhysicsFixture.h"
+#include "platform/physics/RegisterTypes.h"
+#include "platform/scene/TypeRegistry.h"
+
+void furrow::testing::registerTestTypes() {
+    auto& types = TypeRegistry::get();
+    physics::registerTypes(types);
+    types.add<Probe>();
+}
