@@ -5,5 +5,3 @@ namespace game {
 void DirtGround::bind(furrow::Binder<DirtGround>&) {}
 
 }  // namespace game
-
-FURROW_COMPONENT(game::DirtGround)

@@ -84,5 +84,3 @@ void GroundDust::update() {
 }
 
 }  // namespace game
-
-FURROW_COMPONENT(game::GroundDust)
