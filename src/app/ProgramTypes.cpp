@@ -20,11 +20,12 @@
 namespace furrow::app {
 
 void registerProgramTypes(TypeRegistry& types) {
-    for (auto registerLibrary : {ui::registerTypes, physics::registerTypes, render::registerTypes, anim::registerTypes,
-                                 audio::registerTypes, vehicle::registerTypes, game::audio::registerTypes,
-                                 game::core::registerTypes, game::util::registerTypes, game::camera::registerTypes,
-                                 game::farming::registerTypes, game::guidance::registerTypes,
-                                 game::levels::registerTypes, game::frontend::registerTypes, game::ads::registerTypes})
+    for (auto registerLibrary : {ui::registerTypes, physicslib::registerTypes, render::registerTypes,
+                                 anim::registerTypes, audio::registerTypes, vehicle::registerTypes,
+                                 game::audio::registerTypes, game::core::registerTypes, game::util::registerTypes,
+                                 game::camera::registerTypes, game::farming::registerTypes,
+                                 game::guidance::registerTypes, game::levels::registerTypes,
+                                 game::frontend::registerTypes, game::ads::registerTypes})
         registerLibrary(types);
 }
 

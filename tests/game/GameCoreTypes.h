@@ -14,9 +14,9 @@
 namespace furrow::testing {
 
 inline void registerGameCoreTypes(TypeRegistry& types) {
-    for (auto registerLibrary : {ui::registerTypes, physics::registerTypes, render::registerTypes, anim::registerTypes,
-                                 audio::registerTypes, vehicle::registerTypes, game::audio::registerTypes,
-                                 game::core::registerTypes})
+    for (auto registerLibrary : {ui::registerTypes, physicslib::registerTypes, render::registerTypes,
+                                 anim::registerTypes, audio::registerTypes, vehicle::registerTypes,
+                                 game::audio::registerTypes, game::core::registerTypes})
         registerLibrary(types);
 }
 

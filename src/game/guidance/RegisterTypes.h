@@ -1,12 +1,4 @@
 #pragma once
-// The classes this library binds by name, registered by the program's start and by
-// the tests that use them.
-namespace furrow {
-class TypeRegistry;
-}
-
-namespace game::guidance {
-
-void registerTypes(furrow::TypeRegistry& types);
-
-}  // namespace game::guidance
+// The classes this library binds by name; the program's start and its tests register them.
+namespace furrow { class TypeRegistry; }
+namespace game::guidance { void registerTypes(furrow::TypeRegistry& types); }

@@ -5,10 +5,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/TypeRegistry.h"
 
-namespace furrow::physics {
+namespace furrow::physicslib {
 
 void registerTypes(TypeRegistry& types) {
     types.add<Body, BoxCollider, SphereCollider>();
 }
 
-}  // namespace furrow::physics
+}  // namespace furrow::physicslib

@@ -1,12 +1,5 @@
 #pragma once
-// The classes this library binds by name, registered by the program's start and by
-// the tests that use them.
-namespace furrow {
-class TypeRegistry;
-}
-
-namespace furrow::physics {
-
-void registerTypes(TypeRegistry& types);
-
-}  // namespace furrow::physics
+// The classes this library binds by name; the program's start and its tests register them.
+namespace furrow { class TypeRegistry; }
+// physicslib, not physics: furrow::physics() is the running world.
+namespace furrow::physicslib { void registerTypes(TypeRegistry& types); }

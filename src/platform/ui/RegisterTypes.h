@@ -1,12 +1,4 @@
 #pragma once
-// The classes this library binds by name, registered by the program's start and by
-// the tests that use them.
-namespace furrow {
-class TypeRegistry;
-}
-
-namespace furrow::ui {
-
-void registerTypes(TypeRegistry& types);
-
-}  // namespace furrow::ui
+// The classes this library binds by name; the program's start and its tests register them.
+namespace furrow { class TypeRegistry; }
+namespace furrow::ui { void registerTypes(TypeRegistry& types); }

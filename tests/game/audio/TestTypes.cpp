@@ -11,7 +11,7 @@
 void furrow::testing::registerTestTypes() {
     auto& types = TypeRegistry::get();
     ui::registerTypes(types);
-    physics::registerTypes(types);
+    physicslib::registerTypes(types);
     render::registerTypes(types);
     audio::registerTypes(types);
     vehicle::registerTypes(types);

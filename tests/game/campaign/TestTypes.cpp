@@ -11,10 +11,8 @@
 void furrow::testing::registerTestTypes() {
     auto& types = TypeRegistry::get();
     registerGameCoreTypes(types);
-    game::util::registerTypes(types);
-    game::camera::registerTypes(types);
-    game::farming::registerTypes(types);
-    game::guidance::registerTypes(types);
-    game::levels::registerTypes(types);
-    game::ads::registerTypes(types);
+    for (auto registerLibrary : {game::util::registerTypes, game::camera::registerTypes, game::farming::registerTypes,
+                                 game::guidance::registerTypes, game::levels::registerTypes,
+                                 game::ads::registerTypes})
+        registerLibrary(types);
 }

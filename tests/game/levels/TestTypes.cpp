@@ -9,8 +9,7 @@
 void furrow::testing::registerTestTypes() {
     auto& types = TypeRegistry::get();
     registerGameCoreTypes(types);
-    game::util::registerTypes(types);
-    game::farming::registerTypes(types);
-    game::guidance::registerTypes(types);
-    game::levels::registerTypes(types);
+    for (auto registerLibrary : {game::util::registerTypes, game::farming::registerTypes,
+                                 game::guidance::registerTypes, game::levels::registerTypes})
+        registerLibrary(types);
 }

@@ -9,7 +9,7 @@
 void furrow::testing::registerTestTypes() {
     auto& types = TypeRegistry::get();
     ui::registerTypes(types);
-    physics::registerTypes(types);
+    physicslib::registerTypes(types);
     render::registerTypes(types);
     game::util::registerTypes(types);
 }

@@ -6,6 +6,6 @@
 
 void furrow::testing::registerTestTypes() {
     auto& types = TypeRegistry::get();
-    physics::registerTypes(types);
+    physicslib::registerTypes(types);
     types.add<Probe>();
 }
