@@ -21,7 +21,7 @@ namespace {
 
 const std::string kAssets = FURROW_SOURCE_DIR "/tests/app/data/driver";
 
-std::filesystem::path freshDir(const std::string& name) {
+std::filesystem::path driverDir(const std::string& name) {
     // ctest runs each case in its own process at once; one folder per process.
     auto dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -37,7 +37,7 @@ std::vector<Json> parseLines(const std::string& text) {
 
 // A HUD with a button and a tractor, each with a probe, built in code.
 struct DriverFixture : ::testing::Test {
-    Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = freshDir("furrow-app-driver")}};
+    Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = driverDir("furrow-app-driver")}};
     std::ostringstream out;
     CommandDriver driver{engine, out};
     Probe* button = nullptr;
@@ -305,7 +305,7 @@ TEST_F(DriverFixture, PrefSetSaysWhenTheWriteDidNotReachTheDisk) {
 
 TEST(DriverPrefs, AStoreKeptInMemoryRepliesThatNothingWasSaved) {
     log::setEchoToStderr(false);
-    const auto dir = freshDir("furrow-app-driver-nodisk");
+    const auto dir = driverDir("furrow-app-driver-nodisk");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "blocker") << "a file where the data folder should be";
     Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = dir / "blocker" / "furrow"}};
@@ -339,7 +339,7 @@ TEST_F(DriverFixture, DeepJsonIsRefusedBeforeItIsParsedOrPrinted) {
 
 TEST(DriverFrames, SecondsOverATinyFrameTimeAreRefusedNotWrapped) {
     log::setEchoToStderr(false);
-    Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = freshDir("furrow-app-driver-tiny"), .headlessFrameTime = 1e-300}};
+    Engine engine{EngineOptions{.assetsDir = kAssets, .dataDir = driverDir("furrow-app-driver-tiny"), .headlessFrameTime = 1e-300}};
     std::ostringstream out;
     CommandDriver driver{engine, out};
     std::istringstream in("seconds 1\n");
@@ -422,7 +422,7 @@ TEST_P(ProgramRuns, ExitStatusTellsTheOutcome) {
     const ProgramCase& c = GetParam();
     log::setEchoToStderr(false);
     std::vector<std::string> args = {"--headless", "--assets", kAssets, "--data-dir",
-                                     freshDir("furrow-app-program").string()};
+                                     driverDir("furrow-app-program").string()};
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
     if (std::find(args.begin(), args.end(), "--script") == args.end() &&
         std::find(args.begin(), args.end(), "--frames") == args.end()) {

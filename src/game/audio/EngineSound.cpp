@@ -14,8 +14,8 @@ namespace {
 // The engine lags the pedal: it revs up faster than it falls back.
 constexpr float kRevUpPerSecond = 6.0f;
 constexpr float kRevDownPerSecond = 2.5f;
-constexpr float kStopFadeSeconds = 0.25f;
-constexpr float kStartFadeSeconds = 0.15f;
+constexpr float kEngineStopFadeSeconds = 0.25f;
+constexpr float kEngineStartFadeSeconds = 0.15f;
 }  // namespace
 
 void EngineSound::bind(furrow::Binder<EngineSound>& b) {
@@ -57,14 +57,14 @@ void EngineSound::onEnable() {
     p.volume = idleVolume;
     p.priority = 64;  // engines matter more than passing one-shots
     loop_->setParams(p);
-    loop_->play(kStartFadeSeconds);
+    loop_->play(kEngineStartFadeSeconds);
     furrow::log::debug("engine sound on ", object().path(), " started");
     pitch_ = p.pitch;
     volume_ = p.volume;
 }
 
 void EngineSound::onDisable() {
-    if (loop_) loop_->fadeOutAndRelease(kStopFadeSeconds);
+    if (loop_) loop_->fadeOutAndRelease(kEngineStopFadeSeconds);
     if (stopSound && furrow::Engine::exists()) furrow::AudioSystem::get().playAtPoint(stopSound, object().position(), fullVolume);
 }
 

@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-furrow::SettingsStore& store() { return furrow::engine().settings(); }
-}  // namespace
-
 void CrossPromo::bind(furrow::Binder<CrossPromo>& b) {
     b.field("Icons", &CrossPromo::Icons)
      .field("IconURLs", &CrossPromo::IconURLs)
@@ -30,19 +26,19 @@ void CrossPromo::start() {
     for (const auto& entry : IconURLs)
         links_.push_back(links::isWebAddress(entry) ? entry : links::configured(entry).value_or(std::string()));
 
-    int i = store().getInt(keys::IconNum);
+    int i = furrow::engine().settings().getInt(keys::IconNum);
     if (i < 0 || i >= TotalIcons) {
         i = 0;
-        store().setInt(keys::IconNum, i);
+        furrow::engine().settings().setInt(keys::IconNum, i);
     }
     showIcon(i);
     callLater("ChangeIcon", kInterval);
 }
 
 void CrossPromo::ChangeIcon() {
-    int i = store().getInt(keys::IconNum);
+    int i = furrow::engine().settings().getInt(keys::IconNum);
     i = i >= 0 && i < TotalIcons - 1 ? i + 1 : 0;
-    store().setInt(keys::IconNum, i);
+    furrow::engine().settings().setInt(keys::IconNum, i);
     showIcon(i);
     callLater("ChangeIcon", kInterval);
 }

@@ -11,10 +11,6 @@
 
 namespace game {
 
-namespace {
-furrow::SettingsStore& store() { return furrow::engine().settings(); }
-}  // namespace
-
 void LockHandler::bind(furrow::Binder<LockHandler>& b) {
     b.field("type", &LockHandler::type)
      .field("value", &LockHandler::value)
@@ -44,7 +40,7 @@ void LockHandler::update() {
             if (!arrays_.inRange(*this, "UI_Handler.UnlockedCharacters", UI_HandlerKeys::UnlockedCharacters.size(), v))
                 break;
             const char* key = UI_HandlerKeys::UnlockedCharacters[static_cast<std::size_t>(v)];
-            check = store().getInt(key) == 0;
+            check = furrow::engine().settings().getInt(key) == 0;
             if (auto* lock = arrays_.at(*this, "Locks", Locks, 0)) lock->setActive(check);
             if (auto* label = price.get()) {
                 if (!check) label->text.clear();
@@ -55,7 +51,7 @@ void LockHandler::update() {
             break;
         }
         case UI_Type::Level_Selection: {
-            const int unlocked = store().getInt(UI_HandlerKeys::UnlockedLevels);
+            const int unlocked = furrow::engine().settings().getInt(UI_HandlerKeys::UnlockedLevels);
             for (std::size_t i = 0; i < Locks.size(); ++i) {
                 const bool playable = static_cast<int>(i) < unlocked;
                 show(Locks[i], !playable);
@@ -79,7 +75,7 @@ std::string LockHandler::lockedText(int slot, int unlocked) {
 }
 
 void LockHandler::BuyItem() {
-    const int coins = store().getInt(Level_ManagerKeys::money);
+    const int coins = furrow::engine().settings().getInt(Level_ManagerKeys::money);
     const int* cost = arrays_.value(*this, "value", value, index);
     if (!cost) return;
     if (coins >= *cost) {
@@ -87,8 +83,8 @@ void LockHandler::BuyItem() {
             furrow::log::warn("LockHandler on ", object().path(), ": this lock names no item to buy; no coins taken");
             return;
         }
-        if (store().getInt(Prefvalue) == 1) return;   // already owned: nothing to sell
-        if (progress::buy(store(), Prefvalue, *cost)) store().flush();
+        if (furrow::engine().settings().getInt(Prefvalue) == 1) return;   // already owned: nothing to sell
+        if (progress::buy(furrow::engine().settings(), Prefvalue, *cost)) furrow::engine().settings().flush();
         return;
     }
     switch (type) {

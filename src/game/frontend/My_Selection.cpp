@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 
-furrow::SettingsStore& store() { return furrow::engine().settings(); }
 
 // The camera each glide flag moves, in the order the flags are stepped.
 constexpr std::array<int, 9> kGlides = {4, 0, 1, 2, 3, 0, 1, 2, 3};
@@ -99,7 +98,7 @@ furrow::SceneObject* My_Selection::modelContainer() {
 
 // ---- lifecycle ----
 
-void My_Selection::awake() { store().setInt(keys::vehicleOwned(1), 1); }
+void My_Selection::awake() { furrow::engine().settings().setInt(keys::vehicleOwned(1), 1); }
 
 void My_Selection::start() {
     GameState::get().running<My_Selection>() = this;
@@ -122,12 +121,12 @@ void My_Selection::start() {
 
 void My_Selection::refreshCoins() {
     if (auto* t = totalEarningTxt.get())
-        t->text = coinText(store().getInt(Level_ManagerKeys::money));
+        t->text = coinText(furrow::engine().settings().getInt(Level_ManagerKeys::money));
 }
 
 void My_Selection::applyOwnership() {
     const int i = GameState::get().activeObjectIdx;
-    isLocked = !(i >= 0 && i < kMaxVehicles && store().getInt(keys::vehicleOwned(i + 1)) == 1);
+    isLocked = !(i >= 0 && i < kMaxVehicles && furrow::engine().settings().getInt(keys::vehicleOwned(i + 1)) == 1);
 }
 
 void My_Selection::update() {
@@ -227,7 +226,7 @@ void My_Selection::showVehicle(int index, int nameIndex) {
         if (auto* t = GunPrice.get()) t->text = coinText(*price);
     if (const std::string* name = arrays_.value(*this, "NameofGun", NameofGun, nameIndex))
         if (auto* t = GunNameText.get()) t->text = *name;
-    store().setInt(keys::Bike, index);
+    furrow::engine().settings().setInt(keys::Bike, index);
     Update_Check = true;
 }
 
@@ -246,18 +245,18 @@ void My_Selection::Play() {
         return;
     }
     show(LoadingPanel, true);
-    store().setInt(keys::Gun, GameState::get().activeObjectIdx + 2);
+    furrow::engine().settings().setInt(keys::Gun, GameState::get().activeObjectIdx + 2);
     furrow::engine().loadScene("Mood_Selection");
 }
 
 void My_Selection::ShowDialogs() {
     const int i = GameState::get().activeObjectIdx;
     const int* price = arrays_.value(*this, "GunsPrice", GunsPrice, i);
-    const int coins = store().getInt(Level_ManagerKeys::money);
+    const int coins = furrow::engine().settings().getInt(Level_ManagerKeys::money);
     const bool buyable = i >= kBuyableFirst && i <= kBuyableLast && price;
     // The coins and the owned flag land together (one transaction) or not at all.
-    const bool bought = buyable && coins >= *price && store().getInt(keys::vehicleOwned(i + 1)) == 0 &&
-                        progress::buy(store(), keys::vehicleOwned(i + 1), *price);
+    const bool bought = buyable && coins >= *price && furrow::engine().settings().getInt(keys::vehicleOwned(i + 1)) == 0 &&
+                        progress::buy(furrow::engine().settings(), keys::vehicleOwned(i + 1), *price);
     if (!bought) {
         show(Shop, false);
         if (auto* models = modelContainer()) models->setActive(false);
@@ -300,7 +299,7 @@ void My_Selection::Next_Tractor(int tractor_index) {
 }
 
 void My_Selection::Set_Gun_Values() {
-    for (int n = 1; n <= 5; ++n) store().setInt(keys::vehicleOwned(n), 1);
+    for (int n = 1; n <= 5; ++n) furrow::engine().settings().setInt(keys::vehicleOwned(n), 1);
 }
 
 void My_Selection::Bact_To_MainMenu() {

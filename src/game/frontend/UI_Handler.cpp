@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kMainPanel = 0, kLevelPanel = 1, kShipPanel = 2, kWeaponPanel = 3, kSettingsPanel = 5;
 
-furrow::SettingsStore& store() { return furrow::engine().settings(); }
 
 furrow::Json keyList(const std::array<const char*, 4>& keys) {
     furrow::Json list = furrow::Json::array();
@@ -112,7 +111,7 @@ void UI_Handler::panel(int index, bool on) {
 
 bool UI_Handler::owned(const std::array<const char*, 4>& keys, const char* array, int index) {
     if (!arrays_.inRange(*this, array, keys.size(), index)) return false;
-    return store().getInt(keys[static_cast<std::size_t>(index)]) == 1;
+    return furrow::engine().settings().getInt(keys[static_cast<std::size_t>(index)]) == 1;
 }
 
 // ---- lifecycle ----
@@ -127,9 +126,9 @@ void UI_Handler::start() {
     show(exitDialog, false);
     show(privacyBTN, true);
     show(loadingImage, false);
-    progress::initialiseFirstRun(store());
+    progress::initialiseFirstRun(furrow::engine().settings());
     // The sound switch and its slider start from the stored switch, so they agree.
-    const bool soundOnAtStart = store().getInt(Level_ManagerKeys::isSound_Disable) != 1;
+    const bool soundOnAtStart = furrow::engine().settings().getInt(Level_ManagerKeys::isSound_Disable) != 1;
     if (auto* s = soundSlider.get()) s->setValue(soundOnAtStart ? 1.0f : 0.0f);
     show(soundOn, soundOnAtStart);
     show(soundOff, !soundOnAtStart);
@@ -140,14 +139,14 @@ void UI_Handler::start() {
 }
 
 void UI_Handler::update() {
-    const std::string coins = coinText(store().getInt(Level_ManagerKeys::money));
+    const std::string coins = coinText(furrow::engine().settings().getInt(Level_ManagerKeys::money));
     for (auto& t : moneyText)
         if (auto* text = t.get()) text->text = coins;
 
     showroomCamera(furrow::engine().clock().deltaTime);
 
     // The stored switch wins over any other volume change while the menu is open.
-    furrow::AudioSystem::get().setListenerVolume(store().getInt(Level_ManagerKeys::isSound_Disable) == 1 ? 0.0f : 1.0f);
+    furrow::AudioSystem::get().setListenerVolume(furrow::engine().settings().getInt(Level_ManagerKeys::isSound_Disable) == 1 ? 0.0f : 1.0f);
 }
 
 void UI_Handler::showroomCamera(float dt) {
@@ -171,7 +170,7 @@ void UI_Handler::showroomCamera(float dt) {
 void UI_Handler::OnPlayClicked() {
     // The list opens on the furthest level the player can start, not on whatever
     // level index the process last held (a fresh start would show a locked slide).
-    const int unlocked = store().getInt(UnlockedLevels);
+    const int unlocked = furrow::engine().settings().getInt(UnlockedLevels);
     GameState::get().levels = std::clamp(unlocked - 1, 0, Level_Manager::Total_Levels);
     panel(kMainPanel, false);
     panel(kLevelPanel, true);
@@ -200,9 +199,9 @@ void UI_Handler::OnBackLevelClicked() {
 
 void UI_Handler::Onlevel_select() {
     const int level = GameState::get().levels;
-    if (level < 0 || level >= store().getInt(UnlockedLevels)) return;
+    if (level < 0 || level >= furrow::engine().settings().getInt(UnlockedLevels)) return;
     panel(kLevelPanel, false);
-    store().setInt(keys::CurrentLevel, level);
+    furrow::engine().settings().setInt(keys::CurrentLevel, level);
     LoadLevel();
 }
 
@@ -324,7 +323,7 @@ void UI_Handler::ToggleSound() {
     const bool wasOn = audio.listenerVolume() > 0.0f;
     audio.setListenerVolume(wasOn ? 0.0f : 1.0f);
     if (auto* s = soundSlider.get()) s->setValue(wasOn ? 0.0f : 1.0f);
-    store().setInt(Level_ManagerKeys::isSound_Disable, wasOn ? 1 : 0);
+    furrow::engine().settings().setInt(Level_ManagerKeys::isSound_Disable, wasOn ? 1 : 0);
     show(soundOff, wasOn);
     show(soundOn, !wasOn);
 }
@@ -333,14 +332,14 @@ void UI_Handler::ToggleDrag() {
     if (auto* d = Drag.get()) d->sprite = DragOn;
     if (auto* t = Tilt.get()) t->sprite = TiltOff;
     furrow::log::debug("Drag Pressed ", spriteText(Drag), " ", spriteText(Tilt));
-    store().setInt(controlUsed, 0);
+    furrow::engine().settings().setInt(controlUsed, 0);
 }
 
 void UI_Handler::ToggleTilt() {
     if (auto* d = Drag.get()) d->sprite = DragOff;
     if (auto* t = Tilt.get()) t->sprite = TiltOn;
     furrow::log::debug("Tilt Pressed ", spriteText(Drag), " ", spriteText(Tilt));
-    store().setInt(controlUsed, 1);
+    furrow::engine().settings().setInt(controlUsed, 1);
 }
 
 // ---- links, exit, notices ----

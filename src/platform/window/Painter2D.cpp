@@ -10,7 +10,7 @@ namespace furrow::window {
 using namespace furrow::gl;
 
 namespace {
-constexpr const char* kVs = R"(
+constexpr const char* kPainterVs = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -32,7 +32,7 @@ void main() {
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
-constexpr const char* kFs = R"(
+constexpr const char* kPainterFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShine;
@@ -79,8 +79,8 @@ Painter2D::~Painter2D() {
 }
 
 bool Painter2D::init(std::string& error) {
-    if (!shader_.build(kVs, kFs, error)) return false;
-    if (!plainShader_.build(kVs, kPlainFs, error)) return false;
+    if (!shader_.build(kPainterVs, kPainterFs, error)) return false;
+    if (!plainShader_.build(kPainterVs, kPlainFs, error)) return false;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.upload(1, 1, white, false);
     glGenVertexArrays(1, &vao_);

@@ -16,11 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedAssets.h"
+
 namespace game::test {
 namespace {
 
 using Json = nlohmann::json;
-const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
 
 // What a level's data must hold for a behaviour to be played in it.
 struct Use {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedAssets.h"
 #include "../core/CoreFixture.h"
 #include "game/core/FieldProgressBar.h"
 #include "game/core/GameState.h"
@@ -39,7 +40,6 @@ namespace {
 using furrow::Json;
 using furrow::SceneObject;
 
-const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
 
 // One level of data/levels.txt, the designers' own record of each level's set-up.
 struct LevelRow {

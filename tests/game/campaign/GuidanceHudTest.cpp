@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ShippedAssets.h"
 #include "../core/CoreFixture.h"
 #include "game/core/GameState.h"
 #include "game/core/Level_Changer.h"
@@ -18,8 +19,6 @@
 
 namespace game::test {
 namespace {
-
-const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
 
 float yawOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 

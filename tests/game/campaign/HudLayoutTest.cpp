@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedAssets.h"
 #include "../core/CoreFixture.h"
 #include "game/core/GameState.h"
 #include "game/core/Level_Manager.h"
@@ -21,8 +22,6 @@
 
 namespace game::test {
 namespace {
-
-const std::filesystem::path kAssets = FURROW_SOURCE_DIR "/assets";
 
 const char* const kWidgets[] = {
     "/HUD/Game/TopBar/Clock", "/HUD/Game/TopBar/Coins", "/HUD/Game/TopBar/Level",

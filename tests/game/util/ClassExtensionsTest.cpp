@@ -7,14 +7,9 @@
 
 namespace ext = game::_ClassExtensions;
 using game::test::UtilTest;
+using game::test::expectVec;
 
 namespace {
-
-void expectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 using ClassExtensionsTest = UtilTest;
 

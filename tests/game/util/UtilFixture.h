@@ -6,11 +6,19 @@
 #include <filesystem>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "EngineFolder.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 
 namespace game::test {
+
+inline void expectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 class UtilTest : public ::testing::Test, protected furrow::testing::EngineFolder {
 protected:

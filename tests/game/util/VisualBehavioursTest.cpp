@@ -16,6 +16,7 @@
 #include "platform/ui/WidgetRect.h"
 
 using game::test::UtilTest;
+using game::test::expectVec;
 using furrow::log::Level;
 
 namespace {
@@ -23,12 +24,6 @@ namespace {
 furrow::ui::Image* addImage(furrow::SceneObject* o) {
     o->addComponent<furrow::ui::WidgetRect>();
     return o->addComponent<furrow::ui::Image>();
-}
-
-void expectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // ---- flipbooks ----
