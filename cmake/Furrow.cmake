@@ -4,8 +4,8 @@
 # bound classes are registered by calling its registerTypes (RegisterTypes.cpp).
 
 # FURROW_PCH: precompile the standard, JSON and math headers every source pulls in. The
-# sanitizer builds turn it on (their -O0 compile is mostly header parsing); the release
-# build leaves it off so a missing include still shows there.
+# CI trees turn it on (a -O0 compile is mostly header parsing); the release preset
+# leaves it off so a missing include still shows there.
 set(FURROW_PCH_HEADERS <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
     <optional> <string> <string_view> <unordered_map> <vector> <nlohmann/json.hpp> <glm/glm.hpp>
     <glm/gtc/quaternion.hpp>)

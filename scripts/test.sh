@@ -39,8 +39,10 @@ case $mode in
   all)
     step "release program"
     # Line tables only: a quarter less compile time than full debug info, stacks still
-    # name file and line.
-    cmake --preset release -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+    # name file and line. Batched sources and the precompiled headers: a quarter of the
+    # CPU of one compiler run a file.
+    cmake --preset release -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DFURROW_UNITY=ON \
+      -DFURROW_PCH=ON >/dev/null
     cmake --build --preset release --target furrow
     # The asset checks, the plough script and the long campaign runs (label "campaign":
     # the campaign, its replay and its careful run, each level left idle, each level guided, a field of the open

@@ -127,7 +127,7 @@ build_game() {
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
   emcmake cmake -S "$root" -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="$opt" -DCMAKE_C_FLAGS_RELEASE="$opt" -DFURROW_WEB_DEPS="$deps" \
-    -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF -DFURROW_PCH=ON >/dev/null
+    -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF -DFURROW_PCH=ON -DFURROW_UNITY=ON >/dev/null
   cmake --build "$cmake_dir" -j "$jobs" --target furrow
   mkdir -p "$root/build/web"
   cp "$cmake_dir"/src/app/furrow.{js,wasm,data} "$root/build/web/"
