@@ -153,9 +153,11 @@ function mean(img, [x0, y0, x1, y1]) {
   return sum.map((s) => Math.round(s / n));
 }
 
+const offBy = (got, want) => Math.max(...got.map((g, k) => Math.abs(g - want[k])));
+
 function expectColour(img, shot, what, rect, want, tolerance) {
   const got = mean(img, rect);
-  const off = Math.max(...got.map((g, k) => Math.abs(g - want[k])));
+  const off = offBy(got, want);
   console.log(`web test: ${shot} ${what} at [${rect}]: rgb(${got}) against rgb(${want}) ${off <= tolerance ? "ok" : "WRONG"}`);
   if (off > tolerance) fail(`${shot}: ${what} is rgb(${got}), expected about rgb(${want})`);
 }
@@ -172,8 +174,16 @@ async function plan() {
   expectColour(consent, "consent", "panel", [140, 70, 480, 90], [244, 245, 239], 30);
   expectColour(consent, "consent", "unticked box", [300, 448, 342, 488], [255, 255, 255], 30);
   await waitFor("the main menu", (l, j) => j && j.log === "main menu drawn", 600);
-  const menu = await screenshot("web-menu");
-  expectColour(menu, "main menu", "Play button", [66, 226, 150, 274], [46, 125, 50], 30);
+  // A shine sweeps across the Play button now and then: the first of a few screenshots
+  // it is not crossing is the one checked (the script clicks Play 3 s after the log).
+  const play = [66, 226, 150, 274], playColour = [46, 125, 50];
+  let menu = await screenshot("web-menu");
+  for (let retry = 0; retry < 3 && offBy(mean(menu, play), playColour) > 30; retry++) {
+    console.log("web test: main menu: the Play button's shine is crossing the checked rectangle, again");
+    await new Promise((r) => setTimeout(r, 250));
+    menu = await screenshot("web-menu");
+  }
+  expectColour(menu, "main menu", "Play button", play, playColour, 30);
   expectColour(menu, "main menu", "Garage button", [66, 298, 140, 346], [21, 101, 192], 30);
   expectColour(menu, "main menu", "Rate Us button", [66, 514, 140, 562], [249, 168, 37], 30);
   expectColour(menu, "main menu", "Exit button", [66, 586, 150, 634], [198, 40, 40], 30);
@@ -187,8 +197,9 @@ async function plan() {
   const stats = await waitFor("the frame figures", (l) => l.includes("median") ? l : null, 5);
   console.log(`web test: ${stats}`);
 
-  // 2. The autopilot wins level 0 in the page.
-  await visit("?autopilot=level:0");
+  // 2. The autopilot wins level 0 in the page (low preset as above: the win does not
+  // depend on it, and chromium's CPU for the run is a third less).
+  await visit("?autopilot=level:0&args=--graphics+low");
   const won = await waitFor("the autopilot's outcome", levelOf, 600);
   console.log(`web test: autopilot ${JSON.stringify(won)}`);
   if (won.outcome !== "won") fail(`the autopilot did not win level 0: ${JSON.stringify(won)}`);
