@@ -82,10 +82,14 @@ function(furrow_test name)
   add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock furrow_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # A precompiled header keeps the definitions it was built with: the programs with
+  # FURROW_TEST_TYPES share one of their own.
+  set(pch_kind test)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestTypes.cpp)
     target_compile_definitions(test_${name} PRIVATE FURROW_TEST_TYPES)
+    set(pch_kind test_types)
   endif()
-  _furrow_pch(test_${name} test <gtest/gtest.h> <gmock/gmock.h>)
+  _furrow_pch(test_${name} ${pch_kind} <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(test_${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FURROW_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
