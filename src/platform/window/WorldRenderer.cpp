@@ -460,11 +460,13 @@ void WorldRenderer::addMesh(Shape shape, const void* materialKey, GLuint texture
     auto& batch = batches_[BatchKey{shape, materialKey, texture, color.a < 0.999f, castShadows}];
     if (!batch) batch = std::make_unique<Batch>();
     batch->sway = sway;
-    if (batch->instances.empty()) batch->wide = false;
+    if (batch->instances.empty()) batch->wide = batch->tall = false;
     // The base plane is 10 m a side, every other shape 1 m.
     const float across = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2]))) *
                          (shape == Shape::Plane ? 10.0f : 1.0f);
     batch->wide = batch->wide || across >= kWideMetres;
+    // Planes have no height; every other base shape stands 1 m (a cylinder 2).
+    batch->tall = batch->tall || (shape != Shape::Plane && glm::length(glm::vec3(model[1])) >= kCasterMetres);
     batch->instances.push_back({model, color});
 }
 
@@ -853,8 +855,9 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
         batch->stagingFirst = staging_.size();
         if (!baked) staging_.insert(staging_.end(), list.begin(), list.end());
         instances_ += list.size();
-        // Flat planes lie on the ground and shade nothing else; they are the costliest casters.
-        if (!key.translucent && key.castShadows && key.shape != Shape::Plane) casters.push_back(&key);
+        // Flat things (planes, soil tiles) lie on the ground and shade nothing else; they
+        // are the costliest casters.
+        if (!key.translucent && key.castShadows && batch->tall) casters.push_back(&key);
     }
     // Untextured first, so the shader changes once; wide batches (the ground, as a plane
     // or a flat box) after everything that stands on them, so their hidden fragments

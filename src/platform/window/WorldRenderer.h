@@ -125,6 +125,7 @@ public:
 
 private:
     static constexpr float kWideMetres = 30.0f;
+    static constexpr float kCasterMetres = 0.25f;
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -167,6 +168,7 @@ private:
         std::size_t stagingFirst = 0;   // Instanced mode: where this frame's instances start
         float sway = 0.0f;
         bool wide = false;   // an instance spans kWideMetres or more: ground, drawn last
+        bool tall = false;   // an instance stands kCasterMetres or more: casts a shadow
         Batch() = default;
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
