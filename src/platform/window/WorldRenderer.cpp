@@ -147,7 +147,10 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    float fog = 1.0 - exp(-dot(vFromCamera, vFromCamera) * uFogDensity * uFogDensity);
+    // Haze rising with the squared distance toward 1: x / (1 + x) has the shape of
+    // 1 - exp(-x) without the exponential a software rasteriser pays for every pixel.
+    float haze = dot(vFromCamera, vFromCamera) * uFogDensity * uFogDensity * 1.25;
+    float fog = haze / (1.0 + haze);
     fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
 }
 )";

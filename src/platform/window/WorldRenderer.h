@@ -66,7 +66,7 @@ struct Lighting {
     // its own, and a hidden plane costs a screenful of fragments.
     bool drawGround = false;
     float groundHeight = -0.01f;   // just under y = 0 so scene planes at 0 win the depth test
-    float fogDensity = 0.0025f;    // per metre, exponential squared
+    float fogDensity = 0.0025f;    // per metre: haze x / (1 + x) of x = 1.25 (distance * density)^2
 };
 
 enum class Batching { Instanced, Baked };
