@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libglm-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
+  nlohmann-json3-dev libglm-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev zlib1g-dev libturbojpeg0-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth python3
