@@ -52,6 +52,10 @@ private:
     int width_ = 0, height_ = 0;
 };
 
+// Gives `texture` (bound on unit 0) RGBA8 storage of `size` to draw into and read back
+// texel by texel: unfiltered, clamped at the edges.
+void allocateColourTarget(GLuint texture, glm::ivec2 size);
+
 // The GLSL header every shader starts with: desktop 3.3 core, kept to what ES 3.0 has
 // (WebGL2 in the browser build).
 #ifdef __EMSCRIPTEN__

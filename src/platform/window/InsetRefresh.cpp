@@ -1,5 +1,7 @@
 #include "platform/window/InsetRefresh.h"
 
+#include "platform/window/GlResources.h"
+
 #include <utility>
 
 namespace furrow::window {
@@ -30,11 +32,7 @@ void InsetRefresh::keep(GLuint target, glm::ivec4 rect, std::size_t frame) {
             glGenFramebuffers(1, &fbo_);
             glGenTextures(1, &colour_);
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, colour_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rect.z, rect.w, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        allocateColourTarget(colour_, {rect.z, rect.w});
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {

@@ -388,6 +388,17 @@ TEST_F(WindowFixture, EveryCropStageDrawsItsOwnGeometry) {
     }
 }
 
+// Pixels of two same-sized frames whose colour differs by more than rounding.
+int pixelsDiffering(const WindowHost::Frame& a, const WindowHost::Frame& b) {
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const glm::ivec4 d = glm::abs(glm::ivec4(a.at(x, y)) - glm::ivec4(b.at(x, y)));
+            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
+        }
+    return differing;
+}
+
 TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
     std::vector<SceneObject*> tiles;
     mixedScene(*this, tiles);
@@ -397,12 +408,7 @@ TEST_F(WindowFixture, BakedAndInstancedBatchesDrawTheSamePicture) {
     host->world().setBatching(Batching::Baked);
     frames(1);
     WindowHost::Frame baked = host->capture();
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            glm::ivec4 d = glm::abs(glm::ivec4(instanced.at(x, y)) - glm::ivec4(baked.at(x, y)));
-            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
-        }
+    const int differing = pixelsDiffering(instanced, baked);
     // Rounding of the transformed corners may move a few edge pixels, nothing more.
     EXPECT_LT(differing, kWidth * kHeight / 200);
 }
@@ -428,12 +434,7 @@ TEST_F(WindowFixture, ABakedFieldDrawsOnlyTheRunsItsViewCanSee) {
     frames(1);
     EXPECT_LT(host->trianglesLastFrame(), all / 2) << "most of the field is out of view";
     WindowHost::Frame baked = host->capture();
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            glm::ivec4 d = glm::abs(glm::ivec4(instanced.at(x, y)) - glm::ivec4(baked.at(x, y)));
-            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
-        }
+    const int differing = pixelsDiffering(instanced, baked);
     EXPECT_LT(differing, kWidth * kHeight / 200) << "nothing in view was left out";
 }
 
@@ -461,12 +462,7 @@ TEST_F(WindowFixture, ABakedFieldIsRewrittenOnlyWhereItChanged) {
     host->world().setBatching(Batching::Instanced);
     frames(1);
     WindowHost::Frame reference = host->capture();
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            glm::ivec4 d = glm::abs(glm::ivec4(after.at(x, y)) - glm::ivec4(reference.at(x, y)));
-            if (std::max({d.r, d.g, d.b}) > 3) ++differing;
-        }
+    const int differing = pixelsDiffering(after, reference);
     EXPECT_LT(differing, kWidth * kHeight / 200) << "no stale tiles after the batches shifted";
 }
 
