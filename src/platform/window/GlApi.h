@@ -26,6 +26,10 @@ namespace furrow::gl {
     X(PFNGLFRONTFACEPROC, glFrontFace)                                            \
     X(PFNGLSCISSORPROC, glScissor)                                                \
     X(PFNGLFINISHPROC, glFinish)                                                  \
+    X(PFNGLFLUSHPROC, glFlush)                                                    \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                            \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                  \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                                          \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                      \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                                      \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                                    \
@@ -86,9 +90,22 @@ namespace furrow::gl {
     X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                        \
     X(PFNGLREADBUFFERPROC, glReadBuffer)
 
+// Timer queries, which OpenGL ES 3.0 lacks: null where the driver has none.
+#define FURROW_GL_OPTIONAL_FUNCTIONS(X)                                          \
+    X(PFNGLGENQUERIESPROC, glGenQueries)                                          \
+    X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                    \
+    X(PFNGLBEGINQUERYPROC, glBeginQuery)                                          \
+    X(PFNGLENDQUERYPROC, glEndQuery)                                              \
+    X(PFNGLGETQUERYOBJECTIVPROC, glGetQueryObjectiv)                              \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, glGetQueryObjectui64v)
+
 #define FURROW_GL_DECLARE(type, name) extern type name;
 FURROW_GL_FUNCTIONS(FURROW_GL_DECLARE)
+FURROW_GL_OPTIONAL_FUNCTIONS(FURROW_GL_DECLARE)
 #undef FURROW_GL_DECLARE
+
+// True when the optional timer-query calls all loaded.
+bool haveTimerQueries();
 
 // Fills every entry point from the current context; false with the missing names.
 bool loadGl(std::string& whyNot);

@@ -37,6 +37,8 @@
 namespace furrow::window {
 using namespace furrow::gl;
 using Clock = std::chrono::steady_clock;
+// A hidden frame the GPU has not drawn in this long is given up on rather than hang.
+constexpr GLuint64 kFrameWaitLimitNs = 5'000'000'000;
 
 class WindowHost::FrameSystem final : public EngineSystem {
 public:
@@ -76,6 +78,7 @@ struct WindowHost::Impl {
     std::unique_ptr<FrameSystem> system;
     Clock::time_point lastFrame{};
     bool haveLastFrame = false;
+    GLsync inFlight = nullptr;   // the last hidden frame, until the GPU has drawn it
 };
 
 void WindowHost::FrameSystem::beginFrame(Engine& engine) {
@@ -267,6 +270,7 @@ WindowHost::~WindowHost() {
     if (m.system) engine_.removeSystem(m.system.get());
     if (m.context) {
         SDL_GL_MakeCurrent(m.window, m.context);
+        if (m.inFlight) glDeleteSync(m.inFlight);
         m.draw.reset();
         m.insets.clear();
         m.smoother.reset();
@@ -516,9 +520,16 @@ void WindowHost::redraw() { drawFrame(); }
 void WindowHost::present() {
     Impl& m = *impl_;
     if (options_.hidden) {
-        // Nothing is swapped, so nothing waits for the drawing: finish it here, so that the
-        // frame time counts it and a software rasteriser cannot queue frame after frame.
-        glFinish();
+        // Nothing is swapped, so nothing waits for the drawing. One frame may be in flight
+        // while the next is built (a software rasteriser shades it on its own threads
+        // meanwhile); waiting for the one before keeps frames from queueing up and puts
+        // the drawing into the frame time.
+        if (m.inFlight) {
+            glClientWaitSync(m.inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+            glDeleteSync(m.inFlight);
+        }
+        m.inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);

@@ -1,7 +1,6 @@
 #include "platform/window/WorldRenderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstddef>
@@ -767,9 +766,7 @@ void WorldRenderer::fitShadow() {
 }
 
 void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
-    using Seconds = std::chrono::duration<double>;
-    if (measurePasses_) glFinish();
-    const auto start = std::chrono::steady_clock::now();
+    if (measurePasses_) shadowTimer_.begin();
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -808,8 +805,10 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (measurePasses_) glFinish();
-    shadowMs_ = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
+    if (measurePasses_) {
+        shadowTimer_.end();
+        shadowMs_ = shadowTimer_.lastMs();
+    }
     shadowDrawn_ = true;
 }
 

@@ -35,6 +35,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/window/GlResources.h"
+#include "platform/window/GpuTimer.h"
 #include "platform/window/GraphicsPreset.h"
 #include "platform/window/Meshes.h"
 
@@ -84,7 +85,7 @@ public:
     void setPreset(GraphicsPreset preset);
     GraphicsPreset preset() const { return preset_; }
     const PresetLooks& looks() const { return looks_; }
-    // Waits for the GPU around the shadow pass so its time can be reported (--stats).
+    // Times the shadow pass on the GPU so it can be reported (--stats).
     void setMeasurePasses(bool on) { measurePasses_ = on; }
 
     void beginFrame(const CameraView& camera, const Lighting& lighting);
@@ -113,7 +114,7 @@ public:
     // Triangles submitted by the last draw, the shadow pass's counted apart.
     std::size_t triangles() const { return triangles_; }
     std::size_t shadowTriangles() const { return shadowTriangles_; }
-    // Milliseconds the last shadow pass took (measured only with setMeasurePasses).
+    // Milliseconds of the newest shadow pass the GPU has timed (only with setMeasurePasses).
     double shadowMs() const { return shadowMs_; }
     bool shadowMapDrawn() const { return shadowDrawn_; }
     std::size_t instanceCount() const { return instances_; }
@@ -200,6 +201,7 @@ private:
     bool shadowDrawn_ = false;
     float shadowTexelMetres_ = 0.1f;
     double shadowMs_ = 0.0;
+    GpuTimer shadowTimer_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     std::size_t particleCount_ = 0;
     std::size_t triangles_ = 0, shadowTriangles_ = 0;
