@@ -138,7 +138,8 @@ void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture,
     quad(r, uv, color, texture ? texture : white_.id(), shine);
 }
 
-void Painter2D::roundedRect(const PixelRect& r, const glm::vec4& color, float radius, float softness, glm::vec2 shine) {
+void Painter2D::roundedRect(const PixelRect& r, const glm::vec4& color, float radius, float softness, glm::vec2 shine,
+                            const PixelRect* hidden) {
     if (color.a <= 0.0f) return;
     const glm::vec2 half = glm::max(0.5f * (r.max - r.min), glm::vec2(0.0f));
     const float rounding = std::clamp(radius, 0.0f, std::min(half.x, half.y));
@@ -148,19 +149,33 @@ void Painter2D::roundedRect(const PixelRect& r, const glm::vec4& color, float ra
     // A corner radius of zero would switch the rounding off; a hair keeps the soft edge.
     const glm::vec2 round{std::max(rounding, 1e-3f), std::max(softness, 1.0f)};
     const GLuint texture = page ? page : white_.id();
+    auto wide = [](const PixelRect& p) { return p.max.x - p.min.x >= 16.0f && p.max.y - p.min.y >= 16.0f; };
+    if (hidden && shine.y <= 0.0f) {
+        // Only the band showing round the cover is blended.
+        const PixelRect covered{glm::max(r.min, hidden->min), glm::min(r.max, hidden->max)};
+        if (wide(covered)) {
+            frame(r, covered, uv, color, texture, shine, round);
+            return;
+        }
+    }
     // A crisp panel's inside, clear of its corners and edge, is plain; only the frame
     // round it is shaped.
     const float margin = round.x + round.y;
     const PixelRect inside{r.min + glm::vec2(margin), r.max - glm::vec2(margin)};
-    if (shine.y > 0.0f || round.y > 1.5f || inside.max.x - inside.min.x < 16.0f || inside.max.y - inside.min.y < 16.0f) {
+    if (shine.y > 0.0f || round.y > 1.5f || !wide(inside)) {
         quad(r, uv, color, texture, shine, round);
         return;
     }
+    frame(r, inside, uv, color, texture, shine, round);
+    quad(inside, uv, color, texture);
+}
+
+void Painter2D::frame(const PixelRect& r, const PixelRect& inside, glm::vec4 uv, const glm::vec4& color, GLuint texture,
+                      glm::vec2 shine, glm::vec2 round) {
     quad({r.min, {r.max.x, inside.min.y}}, uv, color, texture, shine, round, &r);
     quad({{r.min.x, inside.max.y}, r.max}, uv, color, texture, shine, round, &r);
     quad({{r.min.x, inside.min.y}, {inside.min.x, inside.max.y}}, uv, color, texture, shine, round, &r);
     quad({{inside.max.x, inside.min.y}, {r.max.x, inside.max.y}}, uv, color, texture, shine, round, &r);
-    quad(inside, uv, color, texture);
 }
 
 void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine, glm::vec2 round,

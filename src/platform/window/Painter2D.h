@@ -37,9 +37,10 @@ public:
     void rect(const PixelRect& r, const glm::vec4& color, GLuint texture = 0, glm::vec4 uv = {0, 0, 1, 1},
               glm::vec2 shine = {0, 0});
     // A solid rectangle with corners rounded to `radius` pixels, its edge faded over
-    // `softness` pixels (1: crisp; more: a soft shadow).
+    // `softness` pixels (1: crisp; more: a soft shadow). hidden: a part of it that an
+    // opaque rectangle drawn next will cover, left undrawn (a panel over its shadow).
     void roundedRect(const PixelRect& r, const glm::vec4& color, float radius, float softness = 1.0f,
-                     glm::vec2 shine = {0, 0});
+                     glm::vec2 shine = {0, 0}, const PixelRect* hidden = nullptr);
     // Only what falls inside clip is drawn; the clip is a rectangle stack.
     void pushClip(const PixelRect& clip);
     void popClip();
@@ -62,6 +63,9 @@ private:
         glm::vec4 box;     // this corner from the whole rectangle's centre, and its half size
         glm::vec2 round;   // corner radius (0: square), edge softness, in pixels
     };
+    // The band of r round `inside`, as four shaped quads measured on r.
+    void frame(const PixelRect& r, const PixelRect& inside, glm::vec4 uv, const glm::vec4& color, GLuint texture,
+               glm::vec2 shine, glm::vec2 round);
     // shapeOf: the rectangle the rounding and the shine are measured on (default: r).
     void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine = {0, 0},
               glm::vec2 round = {0, 0}, const PixelRect* shapeOf = nullptr);

@@ -241,8 +241,11 @@ void SceneDraw::paintWidgets(const Scene& scene, glm::ivec2 screenSize) {
                 if (colour.a >= 0.6f && std::min(size.x, size.y) >= 40.0f * scale) {
                     const float soft = panel.shadowSoftness * scale;
                     const glm::vec2 drop(0.0f, -panel.shadowDrop * scale);
+                    // An opaque panel hides the shadow under it, clear of its corners.
+                    const PixelRect cover{r.min + glm::vec2(radius), r.max - glm::vec2(radius)};
                     painter_.roundedRect({r.min - glm::vec2(soft * 0.5f) + drop, r.max + glm::vec2(soft * 0.5f) + drop},
-                                         glm::vec4(0.0f, 0.0f, 0.0f, panel.shadowAlpha * colour.a), radius + soft * 0.5f, soft);
+                                         glm::vec4(0.0f, 0.0f, 0.0f, panel.shadowAlpha * colour.a), radius + soft * 0.5f, soft,
+                                         {0.0f, 0.0f}, colour.a >= 1.0f ? &cover : nullptr);
                 }
                 painter_.roundedRect(r, colour, radius, 1.0f, shine);
             } else {
