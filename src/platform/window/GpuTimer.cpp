@@ -7,9 +7,10 @@ GpuTimer::~GpuTimer() {
     if (made_) glDeleteQueries(kQueries, queries_.data());
 }
 
-void GpuTimer::begin() {
+void GpuTimer::begin(bool mayWait) {
     if (!haveTimerQueries()) {
-        glFinish();
+        waits_ = mayWait;
+        if (waits_) glFinish();
         cpuStart_ = std::chrono::steady_clock::now();
         open_ = true;
         return;
@@ -30,7 +31,7 @@ void GpuTimer::end() {
     if (!open_) return;
     open_ = false;
     if (!haveTimerQueries()) {
-        glFinish();
+        if (waits_) glFinish();
         lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cpuStart_).count();
         return;
     }

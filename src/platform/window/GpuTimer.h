@@ -2,7 +2,8 @@
 // Times a run of GL commands on the GPU without waiting for it: each frame's span goes
 // into one of a few timer queries and is read once the driver has its answer, a frame
 // or two later. Where the driver has no timer queries (WebGL), the span is timed on the
-// CPU with the GPU waited for on both sides, as it was before queries.
+// CPU: with the GPU waited for on both sides when the caller allows it, else only the
+// issuing of the commands.
 #include <array>
 #include <chrono>
 
@@ -17,7 +18,7 @@ public:
     GpuTimer& operator=(const GpuTimer&) = delete;
     ~GpuTimer();
 
-    void begin();
+    void begin(bool mayWait);
     void end();
     // The newest span the GPU has reported, in milliseconds; 0 before the first.
     double lastMs() const { return lastMs_; }
@@ -31,6 +32,7 @@ private:
     int next_ = 0;
     bool made_ = false;
     bool open_ = false;
+    bool waits_ = false;
     std::chrono::steady_clock::time_point cpuStart_{};
     double lastMs_ = 0.0;
 };

@@ -766,7 +766,7 @@ void WorldRenderer::fitShadow() {
 }
 
 void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
-    if (measurePasses_) shadowTimer_.begin();
+    shadowTimer_.begin(measurePasses_);
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -805,10 +805,8 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (measurePasses_) {
-        shadowTimer_.end();
-        shadowMs_ = shadowTimer_.lastMs();
-    }
+    shadowTimer_.end();
+    shadowMs_ = shadowTimer_.lastMs();
     shadowDrawn_ = true;
 }
 

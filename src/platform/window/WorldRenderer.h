@@ -85,7 +85,8 @@ public:
     void setPreset(GraphicsPreset preset);
     GraphicsPreset preset() const { return preset_; }
     const PresetLooks& looks() const { return looks_; }
-    // Times the shadow pass on the GPU so it can be reported (--stats).
+    // Without GPU timer queries, waits for the GPU round the shadow pass so its time can
+    // be reported (--stats).
     void setMeasurePasses(bool on) { measurePasses_ = on; }
 
     void beginFrame(const CameraView& camera, const Lighting& lighting);
@@ -114,7 +115,7 @@ public:
     // Triangles submitted by the last draw, the shadow pass's counted apart.
     std::size_t triangles() const { return triangles_; }
     std::size_t shadowTriangles() const { return shadowTriangles_; }
-    // Milliseconds of the newest shadow pass the GPU has timed (only with setMeasurePasses).
+    // Milliseconds of the newest shadow pass the GPU has timed.
     double shadowMs() const { return shadowMs_; }
     bool shadowMapDrawn() const { return shadowDrawn_; }
     std::size_t instanceCount() const { return instances_; }
