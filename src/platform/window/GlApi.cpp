@@ -22,15 +22,13 @@ bool loadGl(std::string& whyNot) {
     if (!name) missing += (missing.empty() ? "" : ", ") + std::string(#name);
     FURROW_GL_FUNCTIONS(FURROW_GL_LOAD)
 #undef FURROW_GL_LOAD
+#ifndef __EMSCRIPTEN__   // WebGL has no timer queries; they stay null there
     timerQueries = true;
-#ifndef __EMSCRIPTEN__
 #define FURROW_GL_LOAD_OPTIONAL(type, name)                                      \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                 \
     timerQueries = timerQueries && name;
     FURROW_GL_OPTIONAL_FUNCTIONS(FURROW_GL_LOAD_OPTIONAL)
 #undef FURROW_GL_LOAD_OPTIONAL
-#else
-    timerQueries = false;
 #endif
     if (missing.empty()) return true;
     whyNot = "the OpenGL driver lacks " + missing;

@@ -806,7 +806,6 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     shadowTimer_.end();
-    shadowMs_ = shadowTimer_.lastMs();
     shadowDrawn_ = true;
 }
 
@@ -819,7 +818,6 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
         rebaked_ = 0;
         triangles_ = 0;
         shadowTriangles_ = 0;
-        shadowMs_ = 0.0;
         shadowDrawn_ = false;
     }
     const int width = viewport.z, height = viewport.w;

@@ -115,8 +115,9 @@ public:
     // Triangles submitted by the last draw, the shadow pass's counted apart.
     std::size_t triangles() const { return triangles_; }
     std::size_t shadowTriangles() const { return shadowTriangles_; }
-    // Milliseconds of the newest shadow pass the GPU has timed.
-    double shadowMs() const { return shadowMs_; }
+    // Milliseconds of the newest shadow pass the GPU has timed; 0 when the last frame
+    // drew none.
+    double shadowMs() const { return shadowDrawn_ ? shadowTimer_.lastMs() : 0.0; }
     bool shadowMapDrawn() const { return shadowDrawn_; }
     std::size_t instanceCount() const { return instances_; }
     // Instances whose baked vertices were rewritten in the last draw (Baked mode).
@@ -201,7 +202,6 @@ private:
     glm::mat4 shadowViewProj_{1.0f};
     bool shadowDrawn_ = false;
     float shadowTexelMetres_ = 0.1f;
-    double shadowMs_ = 0.0;
     GpuTimer shadowTimer_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     std::size_t particleCount_ = 0;
