@@ -768,7 +768,10 @@ TEST_F(WindowFixture, AWheelTurnsOnScreenWhileDrivingAndNotWhileStanding) {
     engine->input().setAxis("Vertical", 1.0f);
     while (controller->speed() < 3.0f && engine->clock().time < 30.0) frames(1);
     const glm::dvec2 driving = lug();
-    frames(2);
+    // A tenth of a second of driving, however fast the frames come: two fast frames
+    // turned the wheel by less than a pixel.
+    const double from = engine->clock().time;
+    while (engine->clock().time < from + 0.1) frames(1);
     EXPECT_GT(glm::distance(lug(), driving), 1.0) << "driving turns the wheel between frames";
 }
 
