@@ -1,15 +1,24 @@
 #include "platform/window/EdgeSmoother.h"
 
+#include <string>
+
 namespace furrow::window {
 using namespace furrow::gl;
 
 namespace {
 
 constexpr const char* kVs = R"(
+#ifdef SUN_SHADOW
+uniform vec3 uRays[3];
+out vec3 vRay;
+#endif
 void main() {
     // One triangle over the whole screen, from the vertex number alone.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+#ifdef SUN_SHADOW
+    vRay = uRays[gl_VertexID];
+#endif
 }
 )";
 
@@ -19,6 +28,10 @@ void main() {
 // branch, so the longer searches along the edge cost it a third of a frame.
 constexpr const char* kFs = R"(
 uniform sampler2D uScene;
+#ifdef SUN_SHADOW
+uniform sampler2D uSunMask;
+uniform vec2 uMaskUv;
+#endif
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
@@ -34,7 +47,32 @@ void main() {
     float edge = clamp((hi - lo - max(0.04, hi * 0.125)) * 6.0, 0.0, 1.0);
     // An edge that runs across the screen changes fastest from north to south.
     vec3 across = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM) ? n + s : e + w;
-    fragColor = vec4(mix(m, 0.5 * m + 0.25 * across, edge), 1.0);
+    vec3 c = mix(m, 0.5 * m + 0.25 * across, edge);
+#ifdef SUN_SHADOW
+    // The view left the sun's share of each opaque pixel's light in alpha; the mask, at
+    // half the size, says how much of the sun reaches it.
+    float lit = texture(uSunMask, gl_FragCoord.xy * uMaskUv).r;
+    c *= 1.0 - texelFetch(uScene, p, 0).a * (1.0 - lit);
+#endif
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The sun's mask at half the picture's size: each texel takes one depth of the four
+// pixels it covers, finds its place in the world along the view's ray and looks it up
+// in the shadow map. A quarter of the lookups; the blend reads it filtered.
+constexpr const char* kMaskFs = R"(
+uniform sampler2D uDepth;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uOrigin;
+uniform vec2 uDepthToView;
+uniform float uBias;
+in vec3 vRay;
+out vec4 fragColor;
+void main() {
+    float depth = uDepthToView.x / (2.0 * texelFetch(uDepth, ivec2(gl_FragCoord.xy) * 2, 0).r + uDepthToView.y);
+    vec3 at = uOrigin + vRay * depth;
+    fragColor = vec4(texture(uShadowMap, vec3(at.xy, min(at.z - uBias, 1.0))));
 }
 )";
 
@@ -47,6 +85,8 @@ EdgeSmoother::~EdgeSmoother() {
 
 bool EdgeSmoother::init(std::string& error) {
     if (!shader_.build(kVs, kFs, error)) return false;
+    if (!shadowShader_.build(kVs, std::string("#define SUN_SHADOW\n") + kFs, error)) return false;
+    if (!maskShader_.build(std::string("#define SUN_SHADOW\n") + kVs, kMaskFs, error)) return false;
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -54,8 +94,10 @@ bool EdgeSmoother::init(std::string& error) {
 void EdgeSmoother::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colour_) glDeleteTextures(1, &colour_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = colour_ = depth_ = 0;
+    if (depth_) glDeleteTextures(1, &depth_);
+    if (maskFbo_) glDeleteFramebuffers(1, &maskFbo_);
+    if (mask_) glDeleteTextures(1, &mask_);
+    fbo_ = colour_ = depth_ = maskFbo_ = mask_ = 0;
     size_ = glm::ivec2(0);
 }
 
@@ -65,13 +107,18 @@ GLuint EdgeSmoother::target(glm::ivec2 size) {
     release();
     glGenFramebuffers(1, &fbo_);
     glGenTextures(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
+    glGenTextures(1, &depth_);
     allocateColourTarget(colour_, size);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    // Depth as a texture: the sun's shadow is looked up from it.
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
@@ -80,22 +127,69 @@ GLuint EdgeSmoother::target(glm::ivec2 size) {
         return 0;
     }
     size_ = size;
+    makeMask((size + 1) / 2);
     return fbo_;
 }
 
-void EdgeSmoother::apply(GLuint into) {
+void EdgeSmoother::makeMask(glm::ivec2 size) {
+    glGenFramebuffers(1, &maskFbo_);
+    glGenTextures(1, &mask_);
+    glBindTexture(GL_TEXTURE_2D, mask_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mask_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // The view then looks the shadow up itself (laysShadows()).
+        glDeleteFramebuffers(1, &maskFbo_);
+        glDeleteTextures(1, &mask_);
+        maskFbo_ = mask_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    maskSize_ = size;
+}
+
+void EdgeSmoother::apply(GLuint into, const ShadowLookup* sun) {
     if (!fbo_) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, into);
-    glViewport(0, 0, size_.x, size_.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    shader_.use();
-    shader_.set("uScene", 0);
+    glBindVertexArray(vao_);
+    if (sun && maskFbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+        glViewport(0, 0, maskSize_.x, maskSize_.y);
+        maskShader_.use();
+        maskShader_.set("uDepth", 2);
+        maskShader_.set("uShadowMap", 1);
+        maskShader_.set("uOrigin", sun->origin);
+        maskShader_.set("uDepthToView", sun->depthToView);
+        glUniform3fv(maskShader_.uniform("uRays"), 3, &sun->rays[0].x);
+        maskShader_.set("uBias", sun->bias);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, sun->map);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, depth_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        sun = nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, size_.x, size_.y);
+    const ShaderProgram& program = sun ? shadowShader_ : shader_;
+    program.use();
+    program.set("uScene", 0);
+    if (sun) {
+        program.set("uSunMask", 1);
+        program.set("uMaskUv", 0.5f / glm::vec2(maskSize_));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, mask_);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -49,6 +49,7 @@ namespace furrow::gl {
     X(PFNGLUNIFORM2FPROC, glUniform2f)                                            \
     X(PFNGLUNIFORM3FPROC, glUniform3f)                                            \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                            \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                          \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                              \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                \

@@ -473,6 +473,8 @@ void WindowHost::drawFrame() {
     const glm::ivec2 size = m.targetSize;
     m.draw->gatherWorld(engine_.scene(), size, lighting_);
     m.world->setTime(float(std::fmod(engine_.clock().time, 3600.0)));
+    // The edge blend reads the picture and its depth, so it can lay the sun's shadow on.
+    m.world->allowSunAfterView(target != m.fbo && target != m.msaaFbo && m.smoother->laysShadows());
     const std::vector<Camera*>& cameras = m.draw->cameras();
     if (cameras.empty()) m.world->draw(size.x, size.y);
     // Insets at half rate where a second view costs the serial vertex stage again; a
@@ -490,7 +492,8 @@ void WindowHost::drawFrame() {
     }
     if (target != m.fbo && target != m.msaaFbo) {
         // The 3D picture went into the smoother's texture: blend its edges into the target.
-        m.smoother->apply(m.fbo);
+        const std::optional<ShadowLookup> sun = m.world->shadowLookup(size);
+        m.smoother->apply(m.fbo, sun ? &*sun : nullptr);
     }
     m.painter->begin(size.x, size.y);
     m.draw->paintWidgets(engine_.scene(), size);

@@ -150,7 +150,15 @@ void main() {
     // 1 - exp(-x) without the exponential a software rasteriser pays for every pixel.
     float haze = dot(vFromCamera, vFromCamera) * uFogDensity * uFogDensity * 1.25;
     float fog = haze / (1.0 + haze);
+#ifdef SUN_SHARE
+    // Opaque: the sun's share of the light in alpha, for the pass that looks the shadow
+    // up afterwards (translucent surfaces blend and leave alpha alone).
+    const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+    float share = dot(sun, kLuma) / max(dot(ambient + sun, kLuma), 1e-4) * (1.0 - fog);
+    fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a < 0.999 ? c.a : share);
+#else
     fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+#endif
 }
 )";
 
@@ -199,6 +207,7 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uToSun;
 uniform sampler2D uClouds;
+uniform float uSkyAlpha;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vDirection);
@@ -210,7 +219,7 @@ void main() {
     float cloud = texture(uClouds, p * (0.5 / CLOUD_REACH) + 0.5).r * smoothstep(0.02, 0.25, up);
     sky = mix(sky, vec3(1.0), cloud * 0.55);
     sky += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, uToSun), 0.0), 48.0) * 0.5;
-    fragColor = vec4(sky, 1.0);
+    fragColor = vec4(sky, uSkyAlpha);
 }
 )";
 
@@ -343,6 +352,17 @@ bool WorldRenderer::buildShaders(std::string& error) {
     if (!meshShader_.build(vertexDefines + vs, defines + kMeshFs, error)) return false;
     if (!texturedShader_.build(vertexDefines + vs, defines + "#define TEXTURED\n" + kMeshFs, error)) return false;
     if (!depthShader_.build(vertexDefines + withSway(kDepthVs), kDepthFs, error)) return false;
+    // The sun's shadow looked up after the view, in the edge blend, on the one-tap preset
+    // of a software rasteriser: there a view that reads the shadow map waits until every
+    // pass queued before it is drawn (the map, and the frame before behind it), and the
+    // shading threads then stand idle while the view's triangles are set up.
+    sunShareBuilt_ = false;
+    if (looks_.shadowMapSize > 0 && looks_.shadowTaps <= 1 && batching_ == Batching::Baked) {
+        const std::string share = (looks_.perPixelLighting ? "#define PER_PIXEL\n" : "") + std::string("#define SUN_SHARE\n");
+        if (!sunShareShader_.build(vertexDefines + vs, share + kMeshFs, error)) return false;
+        if (!sunShareTexturedShader_.build(vertexDefines + vs, share + "#define TEXTURED\n" + kMeshFs, error)) return false;
+        sunShareBuilt_ = true;
+    }
     shadersBuilt_ = true;
     return true;
 }
@@ -694,6 +714,7 @@ void WorldRenderer::drawSky(const glm::mat4& viewProj) {
     skyShader_.set("uHorizon", lighting_.skyHorizon);
     skyShader_.set("uToSun", -glm::normalize(lighting_.sunDirection));
     skyShader_.set("uClouds", 0);
+    skyShader_.set("uSkyAlpha", sharing_ ? 0.0f : 1.0f);
     clouds_.bind(0);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 30);
@@ -762,6 +783,7 @@ void WorldRenderer::fitShadow() {
     }
     shadowTexelMetres_ = texel;
     const glm::mat4 lightProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 80.0f, -lo.z + 5.0f);
+    shadowDepthMetres_ = (-lo.z + 5.0f) - (-hi.z - 80.0f);
     shadowViewProj_ = lightProj * lightView;
 }
 
@@ -813,6 +835,12 @@ void WorldRenderer::draw(int width, int height) { draw(glm::ivec4(0, 0, width, h
 
 void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     if (first) {
+        // Heavy views look the sun up after them, light ones in them (setSunAfterViewFrom);
+        // halfway down before turning back, so a view near the mark does not flicker
+        // between the two.
+        const std::size_t drawn = triangles_ + shadowTriangles_;
+        if (drawn >= sunAfterFrom_) sunAfterHeavy_ = true;
+        else if (drawn < sunAfterFrom_ / 2) sunAfterHeavy_ = false;
         drawCalls_ = 0;
         instances_ = 0;
         rebaked_ = 0;
@@ -883,15 +911,24 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
             drawShadowMap(casters);
         }
     }
+    // Sharing: the view writes the sun's share of its light in alpha and reads no shadow
+    // map; the edge blend looks the shadow up (shadowLookup()). A later view (the HUD map)
+    // keeps alpha 0, so nothing is looked up over it, and goes without the sun's shadow.
+    sharing_ = sunAfterAllowed_ && sunAfterHeavy_ && sunShareBuilt_ && shadowDrawn_;
+    if (first) {
+        sunShadowReady_ = sharing_;
+        firstCamera_ = camera_;
+        firstViewport_ = viewport;
+    }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glBindTexture(GL_TEXTURE_2D, sharing_ ? 0 : shadowDepth_);
     glActiveTexture(GL_TEXTURE0);
 
     glViewport(viewport.x, viewport.y, width, height);
     glDepthMask(GL_TRUE);
     // Below the horizon, where no ground reaches: far land seen through the haze.
     const glm::vec3 farLand = glm::mix(lighting_.skyHorizon, lighting_.groundColor * 0.6f, 0.4f);
-    glClearColor(farLand.r, farLand.g, farLand.b, 1.0f);
+    glClearColor(farLand.r, farLand.g, farLand.b, sharing_ ? 0.0f : 1.0f);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -904,10 +941,18 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     // The Z flip into GL's view space mirrors the image, so outward faces wind clockwise.
     glFrontFace(GL_CW);
 
+    if (sharing_) {
+        setMeshUniforms(sunShareTexturedShader_, viewProj);
+        sunShareTexturedShader_.set("uTexture", 0);
+        setMeshUniforms(sunShareShader_, viewProj);
+        if (!first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
     setMeshUniforms(texturedShader_, viewProj);
     texturedShader_.set("uTexture", 0);
     setMeshUniforms(meshShader_, viewProj);
-    const ShaderProgram* current = &meshShader_;
+    const ShaderProgram& untextured = meshShaderFor(0);
+    const ShaderProgram* current = &untextured;
+    untextured.use();
     float sway = 0.0f;
     auto drawSlice = [&](const Slice& s) {
         const ShaderProgram* wanted = &meshShaderFor(s.texture);
@@ -925,13 +970,15 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     };
     for (const Slice& s : opaque) drawSlice(s);
     if (lighting_.drawGround) {
-        if (current != &meshShader_) meshShader_.use();
-        current = &meshShader_;
+        if (current != &untextured) untextured.use();
+        current = &untextured;
         drawInstances(Shape::Plane, staging_.data() + groundAt, 1, 0);
     }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     drawSky(viewProj);
+    // Nothing after the sky writes alpha: the blended things.
+    if (sharing_) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
@@ -941,8 +988,8 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
         blobShader_.set("uViewProj", viewProj);
         drawInstances(Shape::Disc, staging_.data() + blobFirst, blobs_.size(), 0);
     }
-    meshShader_.use();
-    current = &meshShader_;
+    untextured.use();
+    current = &untextured;
     current->set("uSway", sway);
     for (const Slice& s : translucent) drawSlice(s);
 
@@ -960,7 +1007,36 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
+    sharing_ = false;
+}
+
+std::optional<ShadowLookup> WorldRenderer::shadowLookup(glm::ivec2 target) const {
+    if (!sunShadowReady_) return std::nullopt;
+    ShadowLookup sun;
+    sun.map = shadowDepth_;
+    // Lit faces lie on their own texels of the map: a depth margin of four texels' width
+    // keeps them from shadowing themselves without the surface normal the mesh shaders use.
+    sun.bias = 4.0f * shadowTexelMetres_ / std::max(shadowDepthMetres_, 1.0f);
+    const glm::mat4& proj = firstCamera_.projection;
+    sun.depthToView = {proj[3][2], proj[2][2] - 1.0f};
+    const glm::mat4 toMap = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * shadowViewProj_;
+    sun.origin = glm::vec3(toMap * glm::vec4(firstCamera_.position, 1.0f));
+    const glm::mat3 linear(toMap);
+    const glm::mat4 invProj = glm::inverse(proj);
+    const glm::mat3 toWorld(glm::inverse(firstCamera_.view));
+    const glm::vec2 corners[3] = {{-1, -1}, {3, -1}, {-1, 3}};
+    const glm::vec4 vp(firstViewport_);
+    for (int i = 0; i < 3; ++i) {
+        // The corner in the target's pixels, then in the first view's clip space.
+        const glm::vec2 pixel = (corners[i] * 0.5f + 0.5f) * glm::vec2(target);
+        const glm::vec2 ndc = (pixel - glm::vec2(vp.x, vp.y)) / glm::vec2(vp.z, vp.w) * 2.0f - 1.0f;
+        const glm::vec4 q = invProj * glm::vec4(ndc, 0.0f, 1.0f);
+        const glm::vec3 ray = glm::vec3(q) / (-q.z);   // view space, one unit deep
+        sun.rays[i] = linear * (toWorld * ray);
+    }
+    return sun;
 }
 
 }  // namespace furrow::window

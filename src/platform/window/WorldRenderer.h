@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,17 @@
 #include "platform/window/Meshes.h"
 
 namespace furrow::window {
+
+// The sun's shadow map and how to reach it from a pixel of the frame's first view: a
+// pixel's place in the map is origin + ray * its view depth, the ray interpolated over
+// the one triangle that covers the target (the map's projection is affine).
+struct ShadowLookup {
+    GLuint map = 0;              // depth, compared (sampler2DShadow)
+    glm::vec3 origin{0.0f};      // the camera's place in map coordinates (0..1)
+    glm::vec3 rays[3]{};         // at the covering triangle's corners, per unit of view depth
+    glm::vec2 depthToView{0.0f}; // view depth = x / (2 * stored depth + y)
+    float bias = 0.0f;           // in the map's depth units
+};
 
 // The view to draw from, in GL conventions (the view looks down -Z, clip space -1..1).
 struct CameraView {
@@ -85,6 +97,16 @@ public:
     void setPreset(GraphicsPreset preset);
     GraphicsPreset preset() const { return preset_; }
     const PresetLooks& looks() const { return looks_; }
+    // The caller can look the sun's shadow up after the view (shadowLookup()), in a pass
+    // that reads the view's picture and depth; a heavy view then only writes the sun's
+    // share of each opaque pixel's light in alpha. A light view is better off looking it
+    // up itself: the pass after it costs more than the wait it saves.
+    void allowSunAfterView(bool on) { sunAfterAllowed_ = on; }
+    // Heavy: the frame before drew at least this many triangles (shadow map included).
+    void setSunAfterViewFrom(std::size_t triangles) { sunAfterFrom_ = triangles; }
+    // What that lookup needs, when the frame's first view wrote the share; target: the
+    // size of the frame buffer it was drawn into.
+    std::optional<ShadowLookup> shadowLookup(glm::ivec2 target) const;
     // Without GPU timer queries, waits for the GPU round the shadow pass so its time can
     // be reported (--stats).
     void setMeasurePasses(bool on) { measurePasses_ = on; }
@@ -188,11 +210,25 @@ private:
     // Draws the batch's runs that viewProj can see; the triangles drawn go into `into`.
     void drawBaked(const BatchKey& key, Batch& batch, const glm::mat4& viewProj, std::size_t& into);
     void rebake(Shape shape, Batch& batch);
-    const ShaderProgram& meshShaderFor(GLuint texture) const { return texture ? texturedShader_ : meshShader_; }
+    const ShaderProgram& meshShaderFor(GLuint texture) const {
+        if (sharing_) return texture ? sunShareTexturedShader_ : sunShareShader_;
+        return texture ? texturedShader_ : meshShader_;
+    }
     void countTriangles(Shape shape, std::size_t instances, std::size_t& into) const;
     void setMeshUniforms(const ShaderProgram& shader, const glm::mat4& viewProj);
 
     ShaderProgram meshShader_, texturedShader_, skyShader_, blobShader_, particleShader_, depthShader_;
+    // Baked, one-tap preset: the mesh shaders that write the sun's share in alpha.
+    ShaderProgram sunShareShader_, sunShareTexturedShader_;
+    bool sunShareBuilt_ = false;
+    bool sunAfterAllowed_ = false;   // the host can look the shadow up after the view
+    std::size_t sunAfterFrom_ = 24000;
+    bool sunAfterHeavy_ = false;
+    bool sharing_ = false;           // this view writes the share
+    bool sunShadowReady_ = false;    // the first view of the frame did
+    CameraView firstCamera_;
+    glm::ivec4 firstViewport_{0};
+    float shadowDepthMetres_ = 1.0f;   // the shadow map's depth range
     GraphicsPreset preset_ = GraphicsPreset::Medium;
     PresetLooks looks_ = PresetLooks::of(GraphicsPreset::Medium);
     bool shadersBuilt_ = false;

@@ -293,16 +293,23 @@ TEST_F(WindowFixture, AVehicleBlobShadowFollowsItsLengthAndHeading) {
 }
 
 // A vehicle 3 m up over a grey yard, seen from above: the sun puts its shadow beside it,
-// away from the blob a low preset draws right under it.
+// away from the blob a low preset draws right under it. Medium looks the shadow up in the
+// view, or after it for a heavy view (here: however light).
 struct ShadowCase {
+    const char* name;
     const char* preset;
     bool shadowMap;
+    bool afterView = false;
 };
 
 class SunShadow : public WindowFixture, public ::testing::WithParamInterface<ShadowCase> {};
 
 TEST_P(SunShadow, DarkensTheGroundOnlyWithAShadowMap) {
     usePreset(GetParam().preset);
+    if (GetParam().afterView) {
+        host->world().setBatching(Batching::Baked);
+        host->world().setSunAfterViewFrom(0);
+    }
     SceneObject* cam = engine->scene().find("/Camera");
     cam->setLocalPosition({0, 14, 0});
     cam->setLocalEulerAngles({90, 0, 0});
@@ -326,13 +333,16 @@ TEST_P(SunShadow, DarkensTheGroundOnlyWithAShadowMap) {
     const int under = groundAt(shadow);
     ASSERT_GT(open, 60) << "the camera sees the lit yard";
     EXPECT_EQ(host->world().shadowMapDrawn(), GetParam().shadowMap);
+    EXPECT_EQ(host->world().shadowLookup({f.width, f.height}).has_value(), GetParam().afterView);
     if (GetParam().shadowMap) EXPECT_LT(under, open * 2 / 3) << "the shadow darkens the ground";
     else EXPECT_NEAR(under, open, 3) << "no shadow where the sun puts it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, SunShadow,
-                         ::testing::Values(ShadowCase{"low", false}, ShadowCase{"medium", true}, ShadowCase{"high", true}),
-                         [](const auto& info) { return std::string(info.param.preset); });
+                         ::testing::Values(ShadowCase{"low", "low", false}, ShadowCase{"medium", "medium", true},
+                                           ShadowCase{"mediumAfterTheView", "medium", true, true},
+                                           ShadowCase{"high", "high", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowFixture, ThePresetFollowsItsSettingsKeyFrameByFrame) {
     box({0, 1, 0}, red);
