@@ -174,6 +174,8 @@ void EdgeSmoother::apply(GLuint into, const ShadowLookup* sun) {
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, depth_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        // Not left bound: the next frame's view draws into it.
+        glBindTexture(GL_TEXTURE_2D, 0);
     } else {
         sun = nullptr;
     }
