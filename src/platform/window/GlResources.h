@@ -52,8 +52,11 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-// Gives `texture` (bound on unit 0) RGBA8 storage of `size` to draw into and read back
-// texel by texel: unfiltered, clamped at the edges.
+// Gives `texture` (bound on unit 0) storage of `size` to draw into and read back, clamped
+// at the edges; `filter` for both minifying and magnifying.
+void allocateTarget(GLuint texture, glm::ivec2 size, GLenum internalFormat, GLenum format, GLenum type,
+                    GLint filter = GL_NEAREST);
+// RGBA8 of `size`, read back texel by texel (unfiltered).
 void allocateColourTarget(GLuint texture, glm::ivec2 size);
 
 // The GLSL header every shader starts with: desktop 3.3 core, kept to what ES 3.0 has

@@ -473,8 +473,10 @@ void WindowHost::drawFrame() {
     const glm::ivec2 size = m.targetSize;
     m.draw->gatherWorld(engine_.scene(), size, lighting_);
     m.world->setTime(float(std::fmod(engine_.clock().time, 3600.0)));
-    // The edge blend reads the picture and its depth, so it can lay the sun's shadow on.
-    m.world->allowSunAfterView(target != m.fbo && target != m.msaaFbo && m.smoother->laysShadows());
+    // The 3D picture goes into the smoother's texture; its edge blend reads the picture and
+    // its depth, so it can lay the sun's shadow on.
+    const bool smoothed = target != m.fbo && target != m.msaaFbo;
+    m.world->allowSunAfterView(smoothed && m.smoother->laysShadows());
     const std::vector<Camera*>& cameras = m.draw->cameras();
     if (cameras.empty()) m.world->draw(size.x, size.y);
     // Insets at half rate where a second view costs the serial vertex stage again; a
@@ -490,8 +492,8 @@ void WindowHost::drawFrame() {
         m.world->draw(rect, i == 0);
         if (inset) m.insets[i - 1].keep(target, rect, framesDrawn_);
     }
-    if (target != m.fbo && target != m.msaaFbo) {
-        // The 3D picture went into the smoother's texture: blend its edges into the target.
+    if (smoothed) {
+        // Blend the picture's edges into the target.
         const std::optional<ShadowLookup> sun = m.world->shadowLookup(size);
         m.smoother->apply(m.fbo, sun ? &*sun : nullptr);
     }

@@ -941,18 +941,15 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     // The Z flip into GL's view space mirrors the image, so outward faces wind clockwise.
     glFrontFace(GL_CW);
 
-    if (sharing_) {
-        setMeshUniforms(sunShareTexturedShader_, viewProj);
-        sunShareTexturedShader_.set("uTexture", 0);
-        setMeshUniforms(sunShareShader_, viewProj);
-        if (!first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    }
-    setMeshUniforms(texturedShader_, viewProj);
-    texturedShader_.set("uTexture", 0);
-    setMeshUniforms(meshShader_, viewProj);
+    // Only the pair this view draws with (sharing or not) is given the view.
+    const ShaderProgram& textured = meshShaderFor(1);   // any texture
+    setMeshUniforms(textured, viewProj);
+    textured.set("uTexture", 0);
     const ShaderProgram& untextured = meshShaderFor(0);
+    setMeshUniforms(untextured, viewProj);   // and leaves it in use
     const ShaderProgram* current = &untextured;
-    untextured.use();
+    // A later view leaves alpha alone: the share in it is the first view's.
+    if (sharing_ && !first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     float sway = 0.0f;
     auto drawSlice = [&](const Slice& s) {
         const ShaderProgram* wanted = &meshShaderFor(s.texture);
