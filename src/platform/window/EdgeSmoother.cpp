@@ -22,10 +22,12 @@ void main() {
 }
 )";
 
-// A pixel on a contrast edge is blended with its two neighbours across the edge, in
-// proportion to how far the contrast passes a threshold; flat areas come out unchanged.
-// Five unfiltered reads and no branches: a software rasteriser runs both sides of every
-// branch, so the longer searches along the edge cost it a third of a frame.
+// A pixel on a contrast edge with its north or east neighbour is blended with that
+// neighbour, in proportion to how far the contrast passes a threshold; flat areas come
+// out unchanged. An edge so gets one pixel of its two colours mixed. Three unfiltered
+// reads and no branches: a software rasteriser runs both sides of every branch, and
+// each read costs it about a tenth of the pass (the longer searches along the edge
+// cost it a third of a frame).
 constexpr const char* kFs = R"(
 uniform sampler2D uScene;
 #ifdef SUN_SHADOW
@@ -36,23 +38,19 @@ out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec4 m = texelFetch(uScene, p, 0);
     vec3 n = texelFetch(uScene, p + ivec2(0, 1), 0).rgb;
-    vec3 s = texelFetch(uScene, p + ivec2(0, -1), 0).rgb;
     vec3 e = texelFetch(uScene, p + ivec2(1, 0), 0).rgb;
-    vec3 w = texelFetch(uScene, p + ivec2(-1, 0), 0).rgb;
-    float lM = luma(m), lN = luma(n), lS = luma(s), lE = luma(e), lW = luma(w);
-    float lo = min(lM, min(min(lN, lS), min(lE, lW)));
-    float hi = max(lM, max(max(lN, lS), max(lE, lW)));
-    float edge = clamp((hi - lo - max(0.04, hi * 0.125)) * 6.0, 0.0, 1.0);
-    // An edge that runs across the screen changes fastest from north to south.
-    vec3 across = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM) ? n + s : e + w;
-    vec3 c = mix(m, 0.5 * m + 0.25 * across, edge);
+    float lM = luma(m.rgb), lN = luma(n), lE = luma(e);
+    float dN = abs(lN - lM), dE = abs(lE - lM);
+    float hi = max(lM, max(lN, lE));
+    float edge = clamp((max(dN, dE) - max(0.04, hi * 0.125)) * 6.0, 0.0, 1.0);
+    vec3 c = mix(m.rgb, dN >= dE ? n : e, 0.5 * edge);
 #ifdef SUN_SHADOW
     // The view left the sun's share of each opaque pixel's light in alpha; the mask, at
     // half the size, says how much of the sun reaches it.
     float lit = texture(uSunMask, gl_FragCoord.xy * uMaskUv).r;
-    c *= 1.0 - texelFetch(uScene, p, 0).a * (1.0 - lit);
+    c *= 1.0 - m.a * (1.0 - lit);
 #endif
     fragColor = vec4(c, 1.0);
 }

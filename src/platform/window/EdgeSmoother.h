@@ -1,7 +1,7 @@
 #pragma once
 // Anti-aliasing after the fact: the 3D pass draws into a texture of its own, and one
-// full-screen pass blends each pixel that sits on a contrast edge with its neighbours
-// across the edge. Five texel reads a pixel, so it costs a software rasteriser about a
+// full-screen pass blends each pixel that sits on a contrast edge with its neighbour
+// across the edge. Three texel reads a pixel, so it costs a software rasteriser about a
 // millisecond at 720p, far less than multisampling, which shades and stores every
 // sample. The widgets are painted afterwards, sharp. After a heavy view the same pass
 // also lays the sun's shadow on (ShadowLookup), from a mask drawn at half the size out

@@ -46,14 +46,13 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform float uSway;
 uniform float uTime;
-out vec4 vColor;
+out vec4 vColor;   // per pixel: the colour; per vertex: lit by the sky and ground alone
 out vec2 vUv;
 out vec3 vFromCamera;
 #ifdef PER_PIXEL
 out vec3 vNormal;
 #else
-out vec3 vAmbient;
-out vec3 vSun;
+out vec3 vSunLit;   // what the sun adds where it reaches
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowViewProj;
@@ -75,12 +74,13 @@ void main() {
     vec3 n = normalize(mat3(model) * (aNormal / max(axisLength2, vec3(1e-8))));
 #endif
     world.xz += sway(world.xyz);
-    vColor = iColor;
 #ifdef PER_PIXEL
+    vColor = iColor;
     vNormal = n;
 #else
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vSun = uSunColor * max(dot(n, uToSun), 0.0);
+    // The colour times each light here, so a pixel interpolates two colours, not three.
+    vColor = vec4(iColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5), iColor.a);
+    vSunLit = iColor.rgb * uSunColor * max(dot(n, uToSun), 0.0);
 #endif
 #ifdef SHADOWS
     // Looking the map up a little off the surface keeps lit faces from shadowing themselves.
@@ -106,8 +106,7 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 #else
-in vec3 vAmbient;
-in vec3 vSun;
+in vec3 vSunLit;
 #endif
 #ifdef SHADOWS
 in vec3 vShadow;
@@ -131,18 +130,21 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
 #ifdef PER_PIXEL
     vec3 n = normalize(vNormal);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 sun = uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 lit = vColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 sun = vColor.rgb * uSunColor * max(dot(n, uToSun), 0.0);
 #else
-    vec3 ambient = vAmbient, sun = vSun;
+    vec3 lit = vColor.rgb, sun = vSunLit;
+#endif
+#ifdef SUN_SHARE
+    const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+    float share = dot(sun, kLuma) / max(dot(lit + sun, kLuma), 1e-4);
 #endif
 #ifdef SHADOWS
     sun *= sunVisible();
 #endif
-    c.rgb *= ambient + sun;
+    vec4 c = vec4(lit + sun, vColor.a);
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
@@ -153,9 +155,7 @@ void main() {
 #ifdef SUN_SHARE
     // Opaque: the sun's share of the light in alpha, for the pass that looks the shadow
     // up afterwards (translucent surfaces blend and leave alpha alone).
-    const vec3 kLuma = vec3(0.299, 0.587, 0.114);
-    float share = dot(sun, kLuma) / max(dot(ambient + sun, kLuma), 1e-4) * (1.0 - fog);
-    fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a < 0.999 ? c.a : share);
+    fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a < 0.999 ? c.a : share * (1.0 - fog));
 #else
     fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
 #endif
