@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numeric>
 
 #include <sys/resource.h>
@@ -42,9 +43,11 @@ FrameSummary FrameStats::summary() const {
     s.maxDrawCalls = *std::max_element(drawCalls_.begin(), drawCalls_.end());
     s.meanTriangles = double(std::accumulate(triangles_.begin(), triangles_.end(), std::size_t(0))) / double(triangles_.size());
     s.maxTriangles = *std::max_element(triangles_.begin(), triangles_.end());
-    std::vector<double> shadow = shadowMs_;
+    std::vector<double> shadow;
+    std::copy_if(shadowMs_.begin(), shadowMs_.end(), std::back_inserter(shadow), [](double ms) { return ms > 0.0; });
     std::sort(shadow.begin(), shadow.end());
-    s.shadowMedianMs = shadow[(shadow.size() - 1) / 2];
+    s.shadowMedianMs = shadow.empty() ? 0.0 : shadow[(shadow.size() - 1) / 2];
+    s.shadowShare = double(shadow.size()) / double(shadowMs_.size());
     return s;
 }
 
@@ -52,9 +55,9 @@ std::string FrameSummary::toString() const {
     char line[384];
     std::snprintf(line, sizeof line,
                   "frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  draw calls %.1f (max %d)  triangles %.0f (max %zu)  "
-                  "shadow map %.2f ms  peak RSS %ld KB",
+                  "shadow map %.2f ms (%.0f %% of frames)  peak RSS %ld KB",
                   frames, medianMs, p99Ms, maxMs, meanDrawCalls, maxDrawCalls, meanTriangles, maxTriangles, shadowMedianMs,
-                  peakRssKb);
+                  shadowShare * 100.0, peakRssKb);
     return line;
 }
 

@@ -18,15 +18,20 @@ struct FrameSummary {
     long peakRssKb = 0;
     double meanTriangles = 0.0;
     std::size_t maxTriangles = 0;
-    double shadowMedianMs = 0.0;   // the shadow pass; 0 without one or unmeasured
+    // The sun's map: the median pass over the frames that drew one (a still scene keeps
+    // the map of the frame before), and the share of frames that did.
+    double shadowMedianMs = 0.0;   // 0 without a pass or unmeasured
+    double shadowShare = 0.0;
 
     // "frames 600  median 2.10 ms  p99 4.80 ms  max 6.00 ms  draw calls 12.0 (max 14)
-    //  triangles 20000 (max 21000)  shadow map 1.20 ms  peak RSS 81234 KB" (one line)
+    //  triangles 20000 (max 21000)  shadow map 1.20 ms (100 % of frames)  peak RSS 81234 KB"
+    //  (one line)
     std::string toString() const;
 };
 
 class FrameStats {
 public:
+    // shadowMs: the frame's shadow pass, 0 when it drew none.
     void record(double seconds, int drawCalls, std::size_t triangles = 0, double shadowMs = 0.0);
     FrameSummary summary() const;
     void clear();

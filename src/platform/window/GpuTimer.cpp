@@ -3,6 +3,10 @@
 namespace furrow::window {
 using namespace furrow::gl;
 
+namespace {
+constexpr GLuint64 kLongestSpanNs = 60'000'000'000ull;   // a minute
+}  // namespace
+
 GpuTimer::~GpuTimer() {
     if (made_) glDeleteQueries(kQueries, queries_.data());
 }
@@ -33,6 +37,7 @@ void GpuTimer::end() {
     if (!haveTimerQueries()) {
         if (waits_) glFinish();
         lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cpuStart_).count();
+        fresh_ = true;
         return;
     }
     glEndQuery(GL_TIME_ELAPSED);
@@ -50,9 +55,19 @@ void GpuTimer::collect() {
         if (!available) continue;
         GLuint64 nanoseconds = 0;
         glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &nanoseconds);
-        lastMs_ = double(nanoseconds) / 1e6;
         pending_[i] = false;
+        // llvmpipe answers a context's first query with its clock's reading, not a span.
+        if (nanoseconds > kLongestSpanNs) continue;
+        lastMs_ = double(nanoseconds) / 1e6;
+        fresh_ = true;
     }
+}
+
+double GpuTimer::takeMs() {
+    if (made_) collect();
+    if (!fresh_) return 0.0;
+    fresh_ = false;
+    return lastMs_;
 }
 
 }  // namespace furrow::window

@@ -20,8 +20,9 @@ public:
 
     void begin(bool mayWait);
     void end();
-    // The newest span the GPU has reported, in milliseconds; 0 before the first.
-    double lastMs() const { return lastMs_; }
+    // The newest span the GPU has reported since the last call, in milliseconds; 0 when
+    // none came.
+    double takeMs();
 
 private:
     void collect();
@@ -35,6 +36,7 @@ private:
     bool waits_ = false;
     std::chrono::steady_clock::time_point cpuStart_{};
     double lastMs_ = 0.0;
+    bool fresh_ = false;   // lastMs_ not yet taken
 };
 
 }  // namespace furrow::window

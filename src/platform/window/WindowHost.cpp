@@ -664,7 +664,7 @@ bool WindowHost::pump() {
         pendingShot_.clear();
     }
     stats_.record(std::chrono::duration<double>(Clock::now() - start).count(), drawCalls_, triangles_,
-                  m.world->shadowMs());
+                  m.world->takeShadowMs());
 #ifdef __EMSCRIPTEN__
     // The browser shows the frame once control returns to it; the next one starts at
     // its next animation frame, which also paces the loop.

@@ -371,6 +371,7 @@ void WorldRenderer::setPreset(GraphicsPreset preset) {
     if (shadersBuilt_ && preset == preset_) return;
     preset_ = preset;
     looks_ = PresetLooks::of(preset);
+    keptMap_.valid = false;   // the first frame on a preset draws its own map
     std::string error;
     if (!buildShaders(error)) {
         // The Low shaders are the ones init() proved; fall back to them.
@@ -584,6 +585,7 @@ void WorldRenderer::rebake(Shape shape, Batch& b) {
             while (hi > lo && same(hi - 1)) --hi;
         }
     }
+    b.stamp = ++bakeStamp_;
     const std::size_t runs = (n + b.runLength - 1) / b.runLength;
     const bool resized = b.bounds.size() != n;
     b.bounds.resize(n);
@@ -724,6 +726,7 @@ void WorldRenderer::drawSky(const glm::mat4& viewProj) {
 
 void WorldRenderer::ensureShadowTarget(int size) {
     if (shadowFbo_ && size == shadowSize_) return;
+    keptMap_.valid = false;
     if (!shadowFbo_) {
         glGenFramebuffers(1, &shadowFbo_);
         glGenTextures(1, &shadowDepth_);
@@ -760,8 +763,10 @@ void WorldRenderer::fitShadow() {
     const float tanX = p[0][0] != 0.0f ? 1.0f / p[0][0] : 1.0f, tanY = p[1][1] != 0.0f ? 1.0f / p[1][1] : 1.0f;
     const glm::vec3 toSun = -glm::normalize(lighting_.sunDirection);
     const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::vec3 centre = camera_.position + forward * (looks_.shadowDistance * 0.5f);
-    const glm::mat4 lightView = glm::lookAt(centre + toSun * 200.0f, centre, up);
+    // The sun's frame is fixed to the world, not to the camera: the box snaps to whole
+    // texels of it, so a moving camera does not make the map crawl, and a still one
+    // fits the same box each frame (the map can be kept, drawShadowMap()).
+    const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), -toSun, up);
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (float d : {0.3f, looks_.shadowDistance}) {
         const float sx = ortho ? tanX : d * tanX, sy = ortho ? tanY : d * tanY;
@@ -773,8 +778,10 @@ void WorldRenderer::fitShadow() {
             hi = glm::max(hi, l);
         }
     }
-    // Whole texels, so the map does not crawl as the camera moves.
-    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(std::max(shadowSize_, 1));
+    // The side in whole metres and the depth range in whole metres too, so a camera
+    // that turns or rises a little keeps the box.
+    const float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y));
+    const float texel = side / float(std::max(shadowSize_, 1));
     if (texel > 0.0f) {
         lo.x = std::floor(lo.x / texel) * texel;
         lo.y = std::floor(lo.y / texel) * texel;
@@ -782,16 +789,40 @@ void WorldRenderer::fitShadow() {
         hi.y = lo.y + texel * float(shadowSize_);
     }
     shadowTexelMetres_ = texel;
-    const glm::mat4 lightProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 80.0f, -lo.z + 5.0f);
-    shadowDepthMetres_ = (-lo.z + 5.0f) - (-hi.z - 80.0f);
+    const float nearPlane = std::floor(-hi.z) - 80.0f, farPlane = std::ceil(-lo.z) + 5.0f;
+    const glm::mat4 lightProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, nearPlane, farPlane);
+    shadowDepthMetres_ = farPlane - nearPlane;
     shadowViewProj_ = lightProj * lightView;
 }
 
+bool WorldRenderer::keepsShadowMap(const std::vector<const BatchKey*>& casters) {
+    // Baked batches carry a stamp of their vertices: the same box over the same stamps
+    // draws the same map. Swaying casters move every frame; instanced ones are not
+    // compared (hardware draws the map in a fraction of a millisecond).
+    std::vector<std::pair<const Batch*, std::uint64_t>> now;
+    bool comparable = batching_ == Batching::Baked;
+    for (const BatchKey* key : casters) {
+        if (!comparable) break;
+        Batch& b = *batches_.at(*key);
+        rebake(key->shape, b);
+        comparable = b.sway == 0.0f;
+        now.emplace_back(&b, b.stamp);
+    }
+    const bool same = comparable && keptMap_.valid && keptMap_.viewProj == shadowViewProj_ && keptMap_.casters == now;
+    keptMap_ = {comparable, shadowViewProj_, std::move(now)};
+    return same;
+}
+
 void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
-    shadowTimer_.begin(measurePasses_);
+    shadowReady_ = true;
+    shadowDrawn_ = !keepsShadowMap(casters);
+    if (!shadowDrawn_) return;
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    // Begun on the map's own frame buffer: a software rasteriser stamps a query's start
+    // when the pass it falls in is drawn.
+    shadowTimer_.begin(measurePasses_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -828,7 +859,6 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     shadowTimer_.end();
-    shadowDrawn_ = true;
 }
 
 void WorldRenderer::draw(int width, int height) { draw(glm::ivec4(0, 0, width, height), true); }
@@ -846,7 +876,7 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
         rebaked_ = 0;
         triangles_ = 0;
         shadowTriangles_ = 0;
-        shadowDrawn_ = false;
+        shadowDrawn_ = shadowReady_ = false;
     }
     const int width = viewport.z, height = viewport.w;
     if (width <= 0 || height <= 0) return;
@@ -914,7 +944,7 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     // Sharing: the view writes the sun's share of its light in alpha and reads no shadow
     // map; the edge blend looks the shadow up (shadowLookup()). A later view (the HUD map)
     // keeps alpha 0, so nothing is looked up over it, and goes without the sun's shadow.
-    sharing_ = sunAfterAllowed_ && sunAfterHeavy_ && sunShareBuilt_ && shadowDrawn_;
+    sharing_ = sunAfterAllowed_ && sunAfterHeavy_ && sunShareBuilt_ && shadowReady_;
     if (first) {
         sunShadowReady_ = sharing_;
         firstCamera_ = camera_;

@@ -137,10 +137,13 @@ public:
     // Triangles submitted by the last draw, the shadow pass's counted apart.
     std::size_t triangles() const { return triangles_; }
     std::size_t shadowTriangles() const { return shadowTriangles_; }
-    // Milliseconds of the newest shadow pass the GPU has timed; 0 when the last frame
-    // drew none.
-    double shadowMs() const { return shadowDrawn_ ? shadowTimer_.lastMs() : 0.0; }
-    bool shadowMapDrawn() const { return shadowDrawn_; }
+    // Milliseconds of the newest shadow pass the GPU has timed since the last call; 0
+    // when no answer came (the answer to a pass comes a frame or two after it).
+    double takeShadowMs() { return shadowTimer_.takeMs(); }
+    // Whether the last frame's view had a sun shadow map, drawn for it or kept from the
+    // frame before (nothing it shows had moved).
+    bool hasShadowMap() const { return shadowReady_; }
+    bool shadowMapKept() const { return shadowReady_ && !shadowDrawn_; }
     std::size_t instanceCount() const { return instances_; }
     // Instances whose baked vertices were rewritten in the last draw (Baked mode).
     std::size_t instancesRebaked() const { return rebaked_; }
@@ -192,6 +195,7 @@ private:
         std::size_t capacity = 0;   // instances the buffers have room for
         std::size_t stagingFirst = 0;   // Instanced mode: where this frame's instances start
         float sway = 0.0f;
+        std::uint64_t stamp = 0;   // new whenever its baked vertices change
         bool wide = false;   // an instance spans kWideMetres or more: ground, drawn last
         bool tall = false;   // an instance stands kCasterMetres or more: casts a shadow
         Batch() = default;
@@ -203,7 +207,9 @@ private:
     void drawSky(const glm::mat4& viewProj);
     bool buildShaders(std::string& error);
     void fitShadow();
+    // Draws the sun's map for this frame's box, unless it would come out as it is.
     void drawShadowMap(const std::vector<const BatchKey*>& casters);
+    bool keepsShadowMap(const std::vector<const BatchKey*>& casters);
     void ensureShadowTarget(int size);
     void drawInstances(Shape shape, const Instance* data, std::size_t count, GLuint texture);
     void bindInstanceAttributes(std::size_t byteOffset);
@@ -236,7 +242,16 @@ private:
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     int shadowSize_ = 0;
     glm::mat4 shadowViewProj_{1.0f};
-    bool shadowDrawn_ = false;
+    bool shadowReady_ = false;   // this frame's view has the map
+    bool shadowDrawn_ = false;   // and it was drawn this frame
+    // What the map holds: its box and each caster batch's stamp.
+    struct KeptMap {
+        bool valid = false;
+        glm::mat4 viewProj{1.0f};
+        std::vector<std::pair<const Batch*, std::uint64_t>> casters;
+    };
+    KeptMap keptMap_;
+    std::uint64_t bakeStamp_ = 0;
     float shadowTexelMetres_ = 0.1f;
     GpuTimer shadowTimer_;
     GLuint skyVao_ = 0, skyVbo_ = 0;

@@ -332,7 +332,7 @@ TEST_P(SunShadow, DarkensTheGroundOnlyWithAShadowMap) {
     const int open = groundAt({-shadow.x, 0, -shadow.z});
     const int under = groundAt(shadow);
     ASSERT_GT(open, 60) << "the camera sees the lit yard";
-    EXPECT_EQ(host->world().shadowMapDrawn(), GetParam().shadowMap);
+    EXPECT_EQ(host->world().hasShadowMap(), GetParam().shadowMap);
     EXPECT_EQ(host->world().shadowLookup({f.width, f.height}).has_value(), GetParam().afterView);
     if (GetParam().shadowMap) EXPECT_LT(under, open * 2 / 3) << "the shadow darkens the ground";
     else EXPECT_NEAR(under, open, 3) << "no shadow where the sun puts it";
@@ -343,6 +343,38 @@ INSTANTIATE_TEST_SUITE_P(Presets, SunShadow,
                                            ShadowCase{"mediumAfterTheView", "medium", true, true},
                                            ShadowCase{"high", "high", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A still scene keeps the sun's map from the frame before; a caster that moves has its
+// shadow move with it in the same frame, not one late.
+TEST_F(WindowFixture, TheSunsMapIsKeptOnlyWhileNothingItShowsMoves) {
+    usePreset("medium");
+    host->world().setBatching(Batching::Baked);
+    SceneObject* cam = engine->scene().find("/Camera");
+    cam->setLocalPosition({0, 14, 0});
+    cam->setLocalEulerAngles({90, 0, 0});
+    auto grey = Material::create("Grey");
+    grey->setMainColor({0.6f, 0.6f, 0.6f, 1});
+    box({0, -0.05f, 0}, grey, {400, 0.1f, 400});
+    SceneObject* vehicle = box({-2, 3, 0}, red, {1.2f, 1, 1.2f});
+    frames(3);
+    EXPECT_TRUE(host->world().shadowMapKept()) << "nothing moved: the map is kept";
+    const glm::vec3 sun = host->lighting().sunDirection;
+    const glm::vec3 drop = sun * (3.0f / -sun.y);   // from a point 3 m up to its shadow
+    vehicle->setLocalPosition({2, 3, 0});
+    frames(1);
+    EXPECT_FALSE(host->world().shadowMapKept()) << "a caster moved: the map is drawn again";
+    const Camera* view = cam->getComponent<Camera>();
+    WindowHost::Frame f = host->capture();
+    auto groundAt = [&](glm::vec3 world) {
+        glm::vec3 s = view->worldToScreen(world);
+        return int(f.at(int(s.x), int(s.y)).g);
+    };
+    const glm::vec3 now = glm::vec3(2, 0, 0) + glm::vec3(drop.x, 0, drop.z);
+    const glm::vec3 before = glm::vec3(-2, 0, 0) + glm::vec3(drop.x, 0, drop.z);
+    EXPECT_LT(groundAt(now), groundAt(before) * 2 / 3) << "the shadow lies under the caster's new place";
+    frames(1);
+    EXPECT_TRUE(host->world().shadowMapKept());
+}
 
 TEST_F(WindowFixture, ThePresetFollowsItsSettingsKeyFrameByFrame) {
     box({0, 1, 0}, red);

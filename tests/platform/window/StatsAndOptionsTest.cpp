@@ -28,7 +28,8 @@ TEST(FrameStats, MedianAndNinetyNinthPercentileAreNearestRank) {
     EXPECT_NE(s.toString().find("median 50.00 ms"), std::string::npos);
     EXPECT_EQ(s.maxTriangles, 1000u);
     EXPECT_NE(s.toString().find("triangles 10 (max 1000)"), std::string::npos) << s.toString();
-    EXPECT_NE(s.toString().find("shadow map 0.00 ms"), std::string::npos) << "the median frame had no shadow pass";
+    EXPECT_NE(s.toString().find("shadow map 2.00 ms (1 % of frames)"), std::string::npos)
+        << "the pass drawn once, not the median frame's zero: " << s.toString();
     EXPECT_EQ(FrameStats().summary().frames, 0u) << "no frames: an empty summary, not a crash";
 }
 
