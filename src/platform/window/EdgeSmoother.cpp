@@ -8,16 +8,18 @@ using namespace furrow::gl;
 namespace {
 
 constexpr const char* kVs = R"(
+layout(location = 0) in vec2 aClip;
 #ifdef SUN_SHADOW
 uniform vec3 uRays[3];
 out vec3 vRay;
 #endif
 void main() {
-    // One triangle over the whole screen, from the vertex number alone.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aClip, 0.0, 1.0);
 #ifdef SUN_SHADOW
-    vRay = uRays[gl_VertexID];
+    // The ray is affine over the screen: from its values at the corners of the one
+    // triangle over the whole of it, (-1, -1), (3, -1) and (-1, 3).
+    vec2 t = (aClip + 1.0) * 0.25;
+    vRay = uRays[0] + (uRays[1] - uRays[0]) * t.x + (uRays[2] - uRays[0]) * t.y;
 #endif
 }
 )";
@@ -79,6 +81,7 @@ void main() {
 EdgeSmoother::~EdgeSmoother() {
     release();
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
 }
 
 bool EdgeSmoother::init(std::string& error) {
@@ -86,6 +89,12 @@ bool EdgeSmoother::init(std::string& error) {
     if (!shadowShader_.build(kVs, std::string("#define SUN_SHADOW\n") + kFs, error)) return false;
     if (!maskShader_.build(std::string("#define SUN_SHADOW\n") + kVs, kMaskFs, error)) return false;
     glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
     return true;
 }
 
@@ -140,13 +149,18 @@ void EdgeSmoother::makeMask(glm::ivec2 size) {
     maskSize_ = size;
 }
 
-void EdgeSmoother::apply(GLuint into, const ShadowLookup* sun) {
+void EdgeSmoother::apply(GLuint into, const ShadowLookup* sun, const std::vector<PixelBox>& cover) {
     if (!fbo_) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    // First the one triangle over the whole picture, then the parts the cover leaves.
+    vertices_.assign({{-1.0f, -1.0f}, {3.0f, -1.0f}, {-1.0f, 3.0f}});
+    if (!cover.empty()) appendTriangles(uncovered(cover, size_), {0, 0}, size_, vertices_);
     glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(glm::vec2)), vertices_.data(), GL_STREAM_DRAW);
     if (sun && maskFbo_) {
         glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
         glViewport(0, 0, maskSize_.x, maskSize_.y);
@@ -180,7 +194,8 @@ void EdgeSmoother::apply(GLuint into, const ShadowLookup* sun) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (cover.empty()) glDrawArrays(GL_TRIANGLES, 0, 3);
+    else glDrawArrays(GL_TRIANGLES, 3, GLsizei(vertices_.size() - 3));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -7,10 +7,12 @@
 // also lays the sun's shadow on (ShadowLookup), from a mask drawn at half the size out
 // of the view's depth.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/window/GlResources.h"
+#include "platform/window/ScreenCover.h"
 #include "platform/window/WorldRenderer.h"
 
 namespace furrow::window {
@@ -27,9 +29,10 @@ public:
     // The frame buffer to draw the 3D pass into at this size (made or remade); 0 when
     // the driver cannot make one, so the caller draws without smoothing.
     GLuint target(glm::ivec2 size);
-    // Draws the smoothed picture into the frame buffer `into`, over all of it; with `sun`,
-    // also darkens what the sun's shadow covers (the view wrote the sun's share in alpha).
-    void apply(GLuint into, const ShadowLookup* sun = nullptr);
+    // Draws the smoothed picture into the frame buffer `into`, over all of it but the
+    // widgets' cover; with `sun`, also darkens what the sun's shadow covers (the view
+    // wrote the sun's share in alpha).
+    void apply(GLuint into, const ShadowLookup* sun = nullptr, const std::vector<PixelBox>& cover = {});
     // Whether apply() can lay the sun's shadow on at the current size.
     bool laysShadows() const { return maskFbo_ != 0; }
     void release();
@@ -38,7 +41,8 @@ private:
     void makeMask(glm::ivec2 size);
 
     ShaderProgram shader_, shadowShader_, maskShader_;
-    GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0;
+    std::vector<glm::vec2> vertices_;
     GLuint maskFbo_ = 0, mask_ = 0;   // the sun's share that reaches each pixel, at half size
     glm::ivec2 size_{0}, maskSize_{0};
     bool refused_ = false;   // the driver would not make the target; not asked again

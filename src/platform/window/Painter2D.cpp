@@ -108,6 +108,9 @@ void Painter2D::begin(int width, int height) {
     height_ = height;
     drawCalls_ = 0;
     vertices_.clear();
+    runs_.clear();
+    runFirst_ = 0;
+    cover_.clear();
     clips_.clear();
     currentTexture_ = 0;
     currentShaped_ = false;
@@ -126,8 +129,22 @@ void Painter2D::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
+void Painter2D::addCover(const PixelRect& r, float inset) {
+    PixelRect c{r.min + glm::vec2(inset), r.max - glm::vec2(inset)};
+    if (!clips_.empty()) {
+        c.min = glm::max(c.min, clips_.back().min);
+        c.max = glm::min(c.max, clips_.back().max);
+    }
+    c.min = glm::ceil(c.min);
+    c.max = glm::floor(c.max);
+    // Slivers save little and cost the 3D pass a draw each.
+    constexpr float kLeast = 8.0f;
+    if (c.max.x - c.min.x >= kLeast && c.max.y - c.min.y >= kLeast) cover_.push_back(c);
+}
+
 void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv, glm::vec2 shine) {
     if (color.a <= 0.0f) return;
+    if (!texture && color.a >= 0.999f) addCover(r, 0.0f);
     glm::vec2 white;
     if (!texture) {
         if (GLuint page = text_.pageForPlainRects(currentTexture_, white)) {
@@ -149,6 +166,9 @@ void Painter2D::roundedRect(const PixelRect& r, const glm::vec4& color, float ra
     // A corner radius of zero would switch the rounding off; a hair keeps the soft edge.
     const glm::vec2 round{std::max(rounding, 1e-3f), std::max(softness, 1.0f)};
     const GLuint texture = page ? page : white_.id();
+    // A crisp edge is opaque from half a pixel inside it; the rectangle 0.3 radius in
+    // from the corners lies inside the rounding.
+    if (color.a >= 0.999f && softness <= 1.0f) addCover(r, 0.5f + 0.3f * rounding);
     auto wide = [](const PixelRect& p) { return p.max.x - p.min.x >= 16.0f && p.max.y - p.min.y >= 16.0f; };
     if (hidden && shine.y <= 0.0f) {
         // Only the band showing round the cover is blended.
@@ -206,7 +226,7 @@ void Painter2D::quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint t
     if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
     const bool shaped = round.x > 0.0f || shine.y > 0.0f;
     if (texture != currentTexture_ || shaped != currentShaped_) {
-        flush();
+        endRun();
         currentTexture_ = texture;
         currentShaped_ = shaped;
     }
@@ -290,29 +310,44 @@ void Painter2D::text(const PixelRect& r, std::string_view utf8, int pixelSize, c
     }
 }
 
-void Painter2D::flush() {
-    if (vertices_.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, width_, height_);
-    const ShaderProgram& program = currentShaped_ ? shader_ : plainShader_;
-    program.use();
-    program.set("uProjection", glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1.0f, 1.0f));
-    program.set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, currentTexture_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(V)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
+void Painter2D::endRun() {
+    if (vertices_.size() > runFirst_) runs_.push_back({runFirst_, vertices_.size() - runFirst_, currentTexture_, currentShaped_});
+    runFirst_ = vertices_.size();
 }
 
 void Painter2D::end() {
-    flush();
+    endRun();
+    if (!runs_.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, width_, height_);
+        const glm::mat4 projection = glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1.0f, 1.0f);
+        for (const ShaderProgram* program : {&shader_, &plainShader_}) {
+            program->use();
+            program->set("uProjection", projection);
+            program->set("uTexture", 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(V)), vertices_.data(), GL_STREAM_DRAW);
+        const ShaderProgram* inUse = &plainShader_;
+        for (const Run& run : runs_) {
+            const ShaderProgram* wanted = run.shaped ? &shader_ : &plainShader_;
+            if (wanted != inUse) {
+                wanted->use();
+                inUse = wanted;
+            }
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+            ++drawCalls_;
+        }
+    }
+    vertices_.clear();
+    runs_.clear();
+    runFirst_ = 0;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Screen-space drawing for widgets and overlays: tinted rectangles, textured or
 // solid, and text, in pixels with the origin at the bottom left. Quads are gathered
-// in submission order and flushed as one draw call per run of the same texture, so a
-// screen of solid panels and text costs a handful of calls.
+// in submission order and drawn at end() as one draw call per run of the same texture,
+// so a screen of solid panels and text costs a handful of calls. Since nothing is drawn
+// before end(), a frame can be painted first and the 3D pass told what the opaque
+// widgets will cover (cover()), so it does not shade pixels nobody sees.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,9 +50,11 @@ public:
     // pixelSize is the font's size in pixels; an empty font path uses the default font.
     void text(const PixelRect& r, std::string_view utf8, int pixelSize, const glm::vec4& color, HAlign h, VAlign v,
               const std::string& fontPath = {});
-    // Issues what is pending; end() also restores the GL state the 3D pass expects.
-    void flush();
+    // Draws what was painted since begin() and restores the GL state the 3D pass expects.
     void end();
+    // Whole-pixel rectangles that this frame's widgets paint opaque, so far: solid panels
+    // and rectangles at full alpha, inside their rounded corners and clips.
+    const std::vector<PixelRect>& cover() const { return cover_; }
 
     int drawCalls() const { return drawCalls_; }
 
@@ -70,6 +74,17 @@ private:
     void quad(PixelRect r, glm::vec4 uv, const glm::vec4& color, GLuint texture, glm::vec2 shine = {0, 0},
               glm::vec2 round = {0, 0}, const PixelRect* shapeOf = nullptr);
 
+    // A run of quads drawn with one texture and one program.
+    struct Run {
+        std::size_t first = 0, count = 0;
+        GLuint texture = 0;
+        bool shaped = false;
+    };
+    // Closes the run being gathered.
+    void endRun();
+    // Adds r, shrunk by inset and cut to the clip, to the cover if a useful part is left.
+    void addCover(const PixelRect& r, float inset);
+
     TextAtlas& text_;
     // Rounded or shining quads need the shaped program; text, images and the inside of
     // panels the plain one. A software rasteriser runs every branch of a shader, so one
@@ -79,6 +94,9 @@ private:
     GpuTexture white_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<V> vertices_;
+    std::vector<Run> runs_;
+    std::size_t runFirst_ = 0;   // where the run being gathered starts in vertices_
+    std::vector<PixelRect> cover_;
     GLuint currentTexture_ = 0;
     std::vector<PixelRect> clips_;
     int width_ = 0, height_ = 0;

@@ -473,6 +473,13 @@ void WindowHost::drawFrame() {
     const glm::ivec2 size = m.targetSize;
     m.draw->gatherWorld(engine_.scene(), size, lighting_);
     m.world->setTime(float(std::fmod(engine_.clock().time, 3600.0)));
+    // The widgets are painted first and drawn last: what they cover opaque is not shaded
+    // by the 3D view (but for a ring of two pixels that the edge blend and the sun's mask
+    // read round it) nor by the blend.
+    paintWidgets(size);
+    std::vector<PixelBox> cover;
+    for (const PixelRect& r : m.painter->cover()) cover.emplace_back(glm::ivec2(r.min), glm::ivec2(r.max));
+    m.world->setCover(shrunk(cover, 2));
     // The 3D picture goes into the smoother's texture; its edge blend reads the picture and
     // its depth, so it can lay the sun's shadow on.
     const bool smoothed = target != m.fbo && target != m.msaaFbo;
@@ -495,17 +502,7 @@ void WindowHost::drawFrame() {
     if (smoothed) {
         // Blend the picture's edges into the target.
         const std::optional<ShadowLookup> sun = m.world->shadowLookup(size);
-        m.smoother->apply(m.fbo, sun ? &*sun : nullptr);
-    }
-    m.painter->begin(size.x, size.y);
-    m.draw->paintWidgets(engine_.scene(), size);
-    ads_.paint(*m.painter, glm::vec2(size));
-    if (!notice_.empty() && Clock::now() < noticeUntil_) {
-        // A one-line strip at the top centre, scaled with the window's height.
-        const float unit = std::max(1.0f, float(size.y) / 720.0f);
-        const PixelRect strip{{size.x * 0.5f - 420.0f * unit, size.y - 70.0f * unit}, {size.x * 0.5f + 420.0f * unit, size.y - 20.0f * unit}};
-        m.painter->rect(strip, glm::vec4(0.05f, 0.07f, 0.1f, 0.85f));
-        m.painter->text(strip, notice_, int(std::lround(20.0f * unit)), glm::vec4(1.0f), HAlign::Center, VAlign::Middle);
+        m.smoother->apply(m.fbo, sun ? &*sun : nullptr, cover);
     }
     m.painter->end();
     if (target == m.msaaFbo && target != m.fbo) {
@@ -518,6 +515,20 @@ void WindowHost::drawFrame() {
     drawCalls_ = m.world->drawCalls() + m.painter->drawCalls();
     triangles_ = m.world->triangles() + m.world->shadowTriangles();
     ++framesDrawn_;
+}
+
+void WindowHost::paintWidgets(glm::ivec2 size) {
+    Impl& m = *impl_;
+    m.painter->begin(size.x, size.y);
+    m.draw->paintWidgets(engine_.scene(), size);
+    ads_.paint(*m.painter, glm::vec2(size));
+    if (!notice_.empty() && Clock::now() < noticeUntil_) {
+        // A one-line strip at the top centre, scaled with the window's height.
+        const float unit = std::max(1.0f, float(size.y) / 720.0f);
+        const PixelRect strip{{size.x * 0.5f - 420.0f * unit, size.y - 70.0f * unit}, {size.x * 0.5f + 420.0f * unit, size.y - 20.0f * unit}};
+        m.painter->rect(strip, glm::vec4(0.05f, 0.07f, 0.1f, 0.85f));
+        m.painter->text(strip, notice_, int(std::lround(20.0f * unit)), glm::vec4(1.0f), HAlign::Center, VAlign::Middle);
+    }
 }
 
 void WindowHost::redraw() { drawFrame(); }

@@ -106,6 +106,8 @@ private:
     unsigned int drawTarget();
     void releaseMultisample();
     void drawFrame();
+    // Paints this frame's widgets, ads and notice into the painter, drawn at its end().
+    void paintWidgets(glm::ivec2 size);
     GraphicsPreset wantedPreset();
     void applyPreset();
     void present();

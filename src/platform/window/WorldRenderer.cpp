@@ -187,6 +187,12 @@ constexpr const char* kDepthFs = R"(
 void main() {}
 )";
 
+// The widgets' cover, at the near plane: nothing of the view passes the depth test there.
+constexpr const char* kCoverVs = R"(
+layout(location = 0) in vec2 aClip;
+void main() { gl_Position = vec4(aClip, -1.0, 1.0); }
+)";
+
 constexpr const char* kSkyVs = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
@@ -335,6 +341,8 @@ WorldRenderer::~WorldRenderer() {
     if (identityBuffer_) glDeleteBuffers(1, &identityBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
+    if (coverVbo_) glDeleteBuffers(1, &coverVbo_);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
@@ -413,6 +421,14 @@ bool WorldRenderer::init(std::string& error) {
     clouds_.upload(kCloudTexels, kCloudTexels, cover.data(), true);
     if (!blobShader_.build(withSway(kMeshVs), kBlobFs, error)) return false;
     if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
+    if (!coverShader_.build(kCoverVs, kDepthFs, error)) return false;
+    glGenVertexArrays(1, &coverVao_);
+    glGenBuffers(1, &coverVbo_);
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
 
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -965,6 +981,7 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    if (first && !cover_.empty()) drawCover(viewport);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -1037,6 +1054,23 @@ void WorldRenderer::draw(glm::ivec4 viewport, bool first) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
     sharing_ = false;
+}
+
+void WorldRenderer::setCover(std::vector<PixelBox> cover) { cover_ = std::move(cover); }
+
+void WorldRenderer::drawCover(glm::ivec4 viewport) {
+    coverVertices_.clear();
+    appendTriangles(cover_, {viewport.x, viewport.y}, {viewport.z, viewport.w}, coverVertices_);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_CULL_FACE);
+    coverShader_.use();
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(coverVertices_.size() * sizeof(glm::vec2)), coverVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(coverVertices_.size()));
+    ++drawCalls_;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 std::optional<ShadowLookup> WorldRenderer::shadowLookup(glm::ivec2 target) const {

@@ -39,6 +39,7 @@
 #include "platform/window/GpuTimer.h"
 #include "platform/window/GraphicsPreset.h"
 #include "platform/window/Meshes.h"
+#include "platform/window/ScreenCover.h"
 
 namespace furrow::window {
 
@@ -107,6 +108,10 @@ public:
     // What that lookup needs, when the frame's first view wrote the share; target: the
     // size of the frame buffer it was drawn into.
     std::optional<ShadowLookup> shadowLookup(glm::ivec2 target) const;
+    // Pixels the frame's widgets will paint opaque, in the first view's target: that
+    // view fills their depth at the near plane first and shades nothing under them.
+    // Kept until replaced.
+    void setCover(std::vector<PixelBox> cover);
     // Without GPU timer queries, waits for the GPU round the shadow pass so its time can
     // be reported (--stats).
     void setMeasurePasses(bool on) { measurePasses_ = on; }
@@ -205,6 +210,7 @@ private:
     };
 
     void drawSky(const glm::mat4& viewProj);
+    void drawCover(glm::ivec4 viewport);
     bool buildShaders(std::string& error);
     void fitShadow();
     // Draws the sun's map for this frame's box, unless it would come out as it is.
@@ -255,6 +261,10 @@ private:
     float shadowTexelMetres_ = 0.1f;
     GpuTimer shadowTimer_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
+    ShaderProgram coverShader_;
+    GLuint coverVao_ = 0, coverVbo_ = 0;
+    std::vector<PixelBox> cover_;
+    std::vector<glm::vec2> coverVertices_;
     std::size_t particleCount_ = 0;
     std::size_t triangles_ = 0, shadowTriangles_ = 0;
     Mesh meshes_[kShapeCount];

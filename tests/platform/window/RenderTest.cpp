@@ -22,6 +22,7 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -771,6 +772,48 @@ TEST_F(WindowFixture, APlainPanelIsRoundedAndCastsASoftShadow) {
     EXPECT_LT(int(below.r), 240) << "a shadow just under the panel";
     EXPECT_GT(int(below.r), 100) << "soft, not solid";
 }
+
+// What an opaque panel covers is not shaded by the 3D view or the edge blend; what shows
+// beside it must come out as it does when the panel lets the view through. A red box
+// stands across the panel's left edge, where the blend reads pixels under the panel. The
+// panel is a bare graphic, a square-edged rectangle: its cover runs to its very edge.
+class OpaqueCover : public WindowFixture, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(OpaqueCover, LeavesThePictureBesideThePanelAsItWas) {
+    usePreset(GetParam().preset);
+    if (GetParam().afterView) {
+        // The sun's mask reads the view's depth round the panel too.
+        host->world().setBatching(Batching::Baked);
+        host->world().setSunAfterViewFrom(0);
+    }
+    box({0, 1, 0}, red, {1.5f, 1.5f, 1.5f});
+    box({0, -0.05f, 0}, red, {0.2f, 0.1f, 40});   // a stripe running off into the distance
+    ui::Canvas* c = canvas();
+    auto* panel = widget<ui::Graphic>(&c->object(), {float(kWidth / 2), 0}, {float(kWidth / 2), float(kHeight)});
+    panel->color = {0.1f, 0.2f, 0.3f, 1};
+    frames(2);
+    const WindowHost::Frame covered = host->capture();
+    panel->color.a = 0.99f;   // below full alpha: no cover, the view shades under it
+    frames(2);
+    const WindowHost::Frame open = host->capture();
+    int compared = 0, reddish = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth / 2; ++x) {
+            const glm::ivec4 a(covered.at(x, y)), d = glm::abs(a - glm::ivec4(open.at(x, y)));
+            ASSERT_LE(std::max({d.r, d.g, d.b}), 2) << "at " << x << "," << y;
+            ++compared;
+            reddish += a.r > a.g + 60;
+        }
+    EXPECT_GT(reddish, 200) << "the box shows beside the panel";
+    EXPECT_EQ(compared, kWidth / 2 * kHeight);
+    EXPECT_EQ(glm::ivec3(covered.at(kWidth - 40, kHeight / 2)), glm::ivec3(26, 51, 76)) << "the panel itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, OpaqueCover,
+                         ::testing::Values(ShadowCase{"low", "low", false}, ShadowCase{"medium", "medium", true},
+                                           ShadowCase{"mediumAfterTheView", "medium", true, true},
+                                           ShadowCase{"high", "high", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A wheel seen side-on by a camera riding with its vehicle: the red lug on its rim stands
 // still on screen while the vehicle stands and moves round the axle while it drives.
