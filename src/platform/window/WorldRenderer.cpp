@@ -224,7 +224,14 @@ void main() {
     vec2 p = dir.xz / (up + 0.15);
     float cloud = texture(uClouds, p * (0.5 / CLOUD_REACH) + 0.5).r * smoothstep(0.02, 0.25, up);
     sky = mix(sky, vec3(1.0), cloud * 0.55);
-    sky += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, uToSun), 0.0), 48.0) * 0.5;
+    // The 48th power by squaring: a software rasteriser's pow is a logarithm and an
+    // exponential per pixel.
+    float g2 = max(dot(dir, uToSun), 0.0);
+    g2 *= g2;
+    float g16 = g2 * g2;
+    g16 *= g16;
+    g16 *= g16;
+    sky += vec3(1.0, 0.9, 0.7) * (g16 * g16 * g16) * 0.5;
     fragColor = vec4(sky, uSkyAlpha);
 }
 )";
