@@ -27,9 +27,9 @@ void main() {
 // A pixel on a contrast edge with its north or east neighbour is blended with that
 // neighbour, in proportion to how far the contrast passes a threshold; flat areas come
 // out unchanged. An edge so gets one pixel of its two colours mixed. Three unfiltered
-// reads and no branches: a software rasteriser runs both sides of every branch, and
-// each read costs it about a tenth of the pass (the longer searches along the edge
-// cost it a third of a frame).
+// reads and no branches: a software rasteriser runs both sides of every branch (the
+// longer searches along the edge cost it a third of a frame), and each read costs it
+// about a fifth of a plain copy of the picture.
 constexpr const char* kFs = R"(
 uniform sampler2D uScene;
 #ifdef SUN_SHADOW

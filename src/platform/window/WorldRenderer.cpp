@@ -840,12 +840,10 @@ void WorldRenderer::drawShadowMap(const std::vector<const BatchKey*>& casters) {
     shadowReady_ = true;
     shadowDrawn_ = !keepsShadowMap(casters);
     if (!shadowDrawn_) return;
+    shadowTimer_.begin(measurePasses_);
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    // Begun on the map's own frame buffer: a software rasteriser stamps a query's start
-    // when the pass it falls in is drawn.
-    shadowTimer_.begin(measurePasses_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
