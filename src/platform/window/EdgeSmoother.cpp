@@ -80,21 +80,13 @@ void main() {
 
 EdgeSmoother::~EdgeSmoother() {
     release();
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
 }
 
 bool EdgeSmoother::init(std::string& error) {
     if (!shader_.build(kVs, kFs, error)) return false;
     if (!shadowShader_.build(kVs, std::string("#define SUN_SHADOW\n") + kFs, error)) return false;
     if (!maskShader_.build(std::string("#define SUN_SHADOW\n") + kVs, kMaskFs, error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-    glBindVertexArray(0);
+    triangles_.init();
     return true;
 }
 
@@ -158,9 +150,7 @@ void EdgeSmoother::apply(GLuint into, const ShadowLookup* sun, const std::vector
     // First the one triangle over the whole picture, then the parts the cover leaves.
     vertices_.assign({{-1.0f, -1.0f}, {3.0f, -1.0f}, {-1.0f, 3.0f}});
     if (!cover.empty()) appendTriangles(uncovered(cover, size_), {0, 0}, size_, vertices_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(glm::vec2)), vertices_.data(), GL_STREAM_DRAW);
+    triangles_.bind(vertices_);
     if (sun && maskFbo_) {
         glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
         glViewport(0, 0, maskSize_.x, maskSize_.y);

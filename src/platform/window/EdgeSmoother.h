@@ -41,7 +41,8 @@ private:
     void makeMask(glm::ivec2 size);
 
     ShaderProgram shader_, shadowShader_, maskShader_;
-    GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    ClipTriangles triangles_;
     std::vector<glm::vec2> vertices_;
     GLuint maskFbo_ = 0, mask_ = 0;   // the sun's share that reaches each pixel, at half size
     glm::ivec2 size_{0}, maskSize_{0};

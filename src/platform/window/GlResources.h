@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +51,23 @@ public:
 private:
     GLuint texture_ = 0;
     int width_ = 0, height_ = 0;
+};
+
+// Triangles given in clip space, one vec2 a corner at attribute 0: passes over parts of
+// the screen (the edge blend, the widgets' cover).
+class ClipTriangles {
+public:
+    ClipTriangles() = default;
+    ClipTriangles(const ClipTriangles&) = delete;
+    ClipTriangles& operator=(const ClipTriangles&) = delete;
+    ~ClipTriangles();
+
+    void init();
+    // Uploads the corners and leaves the vertex array bound, for glDrawArrays.
+    void bind(const std::vector<glm::vec2>& corners);
+
+private:
+    GLuint vao_ = 0, vbo_ = 0;
 };
 
 // Gives `texture` (bound on unit 0) storage of `size` to draw into and read back, clamped

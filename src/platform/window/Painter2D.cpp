@@ -135,11 +135,10 @@ void Painter2D::addCover(const PixelRect& r, float inset) {
         c.min = glm::max(c.min, clips_.back().min);
         c.max = glm::min(c.max, clips_.back().max);
     }
-    c.min = glm::ceil(c.min);
-    c.max = glm::floor(c.max);
-    // Slivers save little and cost the 3D pass a draw each.
-    constexpr float kLeast = 8.0f;
-    if (c.max.x - c.min.x >= kLeast && c.max.y - c.min.y >= kLeast) cover_.push_back(c);
+    const glm::ivec2 lo(glm::ceil(c.min)), hi(glm::floor(c.max));
+    // Slivers save little.
+    constexpr int kLeast = 8;
+    if (hi.x - lo.x >= kLeast && hi.y - lo.y >= kLeast) cover_.emplace_back(lo, hi);
 }
 
 void Painter2D::rect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv, glm::vec2 shine) {

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/window/GlResources.h"
+#include "platform/window/ScreenCover.h"
 #include "platform/window/TextAtlas.h"
 
 namespace furrow::window {
@@ -52,9 +53,9 @@ public:
               const std::string& fontPath = {});
     // Draws what was painted since begin() and restores the GL state the 3D pass expects.
     void end();
-    // Whole-pixel rectangles that this frame's widgets paint opaque, so far: solid panels
-    // and rectangles at full alpha, inside their rounded corners and clips.
-    const std::vector<PixelRect>& cover() const { return cover_; }
+    // Whole pixels that this frame's widgets paint opaque, so far: solid panels and
+    // rectangles at full alpha, inside their rounded corners and clips.
+    const std::vector<PixelBox>& cover() const { return cover_; }
 
     int drawCalls() const { return drawCalls_; }
 
@@ -96,7 +97,7 @@ private:
     std::vector<V> vertices_;
     std::vector<Run> runs_;
     std::size_t runFirst_ = 0;   // where the run being gathered starts in vertices_
-    std::vector<PixelRect> cover_;
+    std::vector<PixelBox> cover_;
     GLuint currentTexture_ = 0;
     std::vector<PixelRect> clips_;
     int width_ = 0, height_ = 0;

@@ -477,9 +477,7 @@ void WindowHost::drawFrame() {
     // by the 3D view (but for a ring of two pixels that the edge blend and the sun's mask
     // read round it) nor by the blend.
     paintWidgets(size);
-    std::vector<PixelBox> cover;
-    for (const PixelRect& r : m.painter->cover()) cover.emplace_back(glm::ivec2(r.min), glm::ivec2(r.max));
-    m.world->setCover(shrunk(cover, 2));
+    m.world->setCover(shrunk(m.painter->cover(), 2));
     // The 3D picture goes into the smoother's texture; its edge blend reads the picture and
     // its depth, so it can lay the sun's shadow on.
     const bool smoothed = target != m.fbo && target != m.msaaFbo;
@@ -502,7 +500,7 @@ void WindowHost::drawFrame() {
     if (smoothed) {
         // Blend the picture's edges into the target.
         const std::optional<ShadowLookup> sun = m.world->shadowLookup(size);
-        m.smoother->apply(m.fbo, sun ? &*sun : nullptr, cover);
+        m.smoother->apply(m.fbo, sun ? &*sun : nullptr, m.painter->cover());
     }
     m.painter->end();
     if (target == m.msaaFbo && target != m.fbo) {

@@ -348,8 +348,6 @@ WorldRenderer::~WorldRenderer() {
     if (identityBuffer_) glDeleteBuffers(1, &identityBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
-    if (coverVbo_) glDeleteBuffers(1, &coverVbo_);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
@@ -429,13 +427,7 @@ bool WorldRenderer::init(std::string& error) {
     if (!blobShader_.build(withSway(kMeshVs), kBlobFs, error)) return false;
     if (!particleShader_.build(kParticleVs, kParticleFs, error)) return false;
     if (!coverShader_.build(kCoverVs, kDepthFs, error)) return false;
-    glGenVertexArrays(1, &coverVao_);
-    glGenBuffers(1, &coverVbo_);
-    glBindVertexArray(coverVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-    glBindVertexArray(0);
+    coverTriangles_.init();
 
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -1070,9 +1062,7 @@ void WorldRenderer::drawCover(glm::ivec4 viewport) {
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_CULL_FACE);
     coverShader_.use();
-    glBindVertexArray(coverVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(coverVertices_.size() * sizeof(glm::vec2)), coverVertices_.data(), GL_STREAM_DRAW);
+    coverTriangles_.bind(coverVertices_);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(coverVertices_.size()));
     ++drawCalls_;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -262,7 +262,7 @@ private:
     GpuTimer shadowTimer_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     ShaderProgram coverShader_;
-    GLuint coverVao_ = 0, coverVbo_ = 0;
+    ClipTriangles coverTriangles_;
     std::vector<PixelBox> cover_;
     std::vector<glm::vec2> coverVertices_;
     std::size_t particleCount_ = 0;

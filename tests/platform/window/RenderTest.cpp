@@ -90,7 +90,30 @@ struct WindowFixture : ::testing::Test {
         r->anchorAt({0, 0}, min, size);
         return r->object().addComponent<T>();
     }
-    void usePreset(const char* name) { engine->settings().setString(kGraphicsPresetKey, name); }
+    // sunAfterView: baked batches, and every view has the sun's shadow laid on after it.
+    void usePreset(const char* name, bool sunAfterView = false) {
+        engine->settings().setString(kGraphicsPresetKey, name);
+        if (sunAfterView) {
+            host->world().setBatching(Batching::Baked);
+            host->world().setSunAfterViewFrom(0);
+        }
+    }
+    // The camera 14 m up looking straight down on a grey yard as wide as a world, whose
+    // corners lie far outside the shadow map's box.
+    const Camera* overGreyYard() {
+        SceneObject* cam = engine->scene().find("/Camera");
+        cam->setLocalPosition({0, 14, 0});
+        cam->setLocalEulerAngles({90, 0, 0});
+        auto grey = Material::create("Grey");
+        grey->setMainColor({0.6f, 0.6f, 0.6f, 1});
+        box({0, -0.05f, 0}, grey, {400, 0.1f, 400});
+        return cam->getComponent<Camera>();
+    }
+    // The green of the picture where `view` sees the world point.
+    static int greenAt(const WindowHost::Frame& f, const Camera* view, glm::vec3 world) {
+        const glm::vec3 s = view->worldToScreen(world);
+        return int(f.at(int(s.x), int(s.y)).g);
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(host->pump());
     }
@@ -306,27 +329,13 @@ struct ShadowCase {
 class SunShadow : public WindowFixture, public ::testing::WithParamInterface<ShadowCase> {};
 
 TEST_P(SunShadow, DarkensTheGroundOnlyWithAShadowMap) {
-    usePreset(GetParam().preset);
-    if (GetParam().afterView) {
-        host->world().setBatching(Batching::Baked);
-        host->world().setSunAfterViewFrom(0);
-    }
-    SceneObject* cam = engine->scene().find("/Camera");
-    cam->setLocalPosition({0, 14, 0});
-    cam->setLocalEulerAngles({90, 0, 0});
-    auto grey = Material::create("Grey");
-    grey->setMainColor({0.6f, 0.6f, 0.6f, 1});
-    // A world-sized ground: its corners lie far outside the shadow map's box.
-    box({0, -0.05f, 0}, grey, {400, 0.1f, 400});
+    usePreset(GetParam().preset, GetParam().afterView);
+    const Camera* view = overGreyYard();
     SceneObject* vehicle = box({0, 3, 0}, red, {1.2f, 1, 1.2f});
     vehicle->setTag(kBlobShadowTag);
     frames(2);
-    const Camera* view = cam->getComponent<Camera>();
     WindowHost::Frame f = host->capture();
-    auto groundAt = [&](glm::vec3 world) {
-        glm::vec3 s = view->worldToScreen(world);
-        return int(f.at(int(s.x), int(s.y)).g);
-    };
+    auto groundAt = [&](glm::vec3 world) { return greenAt(f, view, world); };
     // Where the sun's ray through the vehicle's centre meets the ground.
     const glm::vec3 sun = host->lighting().sunDirection;
     const glm::vec3 shadow = glm::vec3(0, 3, 0) + sun * (3.0f / -sun.y);
@@ -350,12 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, SunShadow,
 TEST_F(WindowFixture, TheSunsMapIsKeptOnlyWhileNothingItShowsMoves) {
     usePreset("medium");
     host->world().setBatching(Batching::Baked);
-    SceneObject* cam = engine->scene().find("/Camera");
-    cam->setLocalPosition({0, 14, 0});
-    cam->setLocalEulerAngles({90, 0, 0});
-    auto grey = Material::create("Grey");
-    grey->setMainColor({0.6f, 0.6f, 0.6f, 1});
-    box({0, -0.05f, 0}, grey, {400, 0.1f, 400});
+    const Camera* view = overGreyYard();
     SceneObject* vehicle = box({-2, 3, 0}, red, {1.2f, 1, 1.2f});
     frames(3);
     EXPECT_TRUE(host->world().shadowMapKept()) << "nothing moved: the map is kept";
@@ -364,12 +368,8 @@ TEST_F(WindowFixture, TheSunsMapIsKeptOnlyWhileNothingItShowsMoves) {
     vehicle->setLocalPosition({2, 3, 0});
     frames(1);
     EXPECT_FALSE(host->world().shadowMapKept()) << "a caster moved: the map is drawn again";
-    const Camera* view = cam->getComponent<Camera>();
     WindowHost::Frame f = host->capture();
-    auto groundAt = [&](glm::vec3 world) {
-        glm::vec3 s = view->worldToScreen(world);
-        return int(f.at(int(s.x), int(s.y)).g);
-    };
+    auto groundAt = [&](glm::vec3 world) { return greenAt(f, view, world); };
     const glm::vec3 now = glm::vec3(2, 0, 0) + glm::vec3(drop.x, 0, drop.z);
     const glm::vec3 before = glm::vec3(-2, 0, 0) + glm::vec3(drop.x, 0, drop.z);
     EXPECT_LT(groundAt(now), groundAt(before) * 2 / 3) << "the shadow lies under the caster's new place";
@@ -780,12 +780,8 @@ TEST_F(WindowFixture, APlainPanelIsRoundedAndCastsASoftShadow) {
 class OpaqueCover : public WindowFixture, public ::testing::WithParamInterface<ShadowCase> {};
 
 TEST_P(OpaqueCover, LeavesThePictureBesideThePanelAsItWas) {
-    usePreset(GetParam().preset);
-    if (GetParam().afterView) {
-        // The sun's mask reads the view's depth round the panel too.
-        host->world().setBatching(Batching::Baked);
-        host->world().setSunAfterViewFrom(0);
-    }
+    // After the view, the sun's mask reads the view's depth round the panel too.
+    usePreset(GetParam().preset, GetParam().afterView);
     box({0, 1, 0}, red, {1.5f, 1.5f, 1.5f});
     box({0, -0.05f, 0}, red, {0.2f, 0.1f, 40});   // a stripe running off into the distance
     ui::Canvas* c = canvas();
